@@ -1,0 +1,54 @@
+#include "classification/UCrossRefController.h"
+
+#include "classification/USQLiteDatabase.h"
+#include "platform/UConvert.h"
+
+namespace {
+
+QStringList threeTimes(const QString& data) {
+    const QString pattern = u'%' + data + u'%';
+    return {pattern, pattern, pattern};
+}
+
+} // namespace
+
+TCrossReferenceList TCrossRefController::loadA2IData() { return runQuery(QStringLiteral("select * from A2I"), {}); }
+
+TCrossReferenceList TCrossRefController::loadI2AData() { return runQuery(QStringLiteral("select * from I2A"), {}); }
+
+TCrossReferenceList TCrossRefController::searchA2I(const QString& data) {
+    return runQuery(QStringLiteral("select * from A2I where int_title like ? or ar_code like ? or ar_title like ?"),
+                    threeTimes(data));
+}
+
+TCrossReferenceList TCrossRefController::searchI2A(const QString& data) {
+    return runQuery(QStringLiteral("select * from I2A where int_code like ? or int_title like ? or ar_title like ?"),
+                    threeTimes(data));
+}
+
+TCrossReferenceList TCrossRefController::runQuery(const QString& sql, const QStringList& values) {
+    Q_ASSERT(fDatabase);
+    const auto table = fDatabase->GetTable(sql, values);
+    return readCrossReferences(*table);
+}
+
+TCrossReferenceList TCrossRefController::readCrossReferences(TSQLiteTable& table) {
+    TCrossReferenceList list;
+    if (table.Eof())
+        return list;
+    const int id = table.FieldIndex(QStringLiteral("id"));
+    const int internationalCode = table.FieldIndex(QStringLiteral("int_code"));
+    const int arabicCode = table.FieldIndex(QStringLiteral("ar_code"));
+    const int internationalTitle = table.FieldIndex(QStringLiteral("int_title"));
+    const int arabicTitle = table.FieldIndex(QStringLiteral("ar_title"));
+    for (; !table.Eof(); table.Next()) {
+        auto crossReference = std::make_unique<TCrossReference>();
+        crossReference->setId(StrToInt(table.FieldAsString(id)));
+        crossReference->setInternationalCode(table.FieldAsString(internationalCode));
+        crossReference->setArabicCode(table.FieldAsString(arabicCode));
+        crossReference->setInternationalTitle(table.FieldAsString(internationalTitle));
+        crossReference->setArabicTitle(table.FieldAsString(arabicTitle));
+        list.push_back(std::move(crossReference));
+    }
+    return list;
+}

@@ -1,0 +1,107 @@
+#include "classification/UOccupationTree.h"
+
+#include "classification/USQLiteDatabase.h"
+#include "core/UUtils.h"
+#include "platform/UConvert.h"
+
+namespace {
+
+QString orderText(int orderField, int orderType) {
+    QString text;
+    switch (orderField) {
+    case 1: text = QStringLiteral("order by code "); break;
+    case 2: text = QStringLiteral("order by ar_title "); break;
+    case 3: text = QStringLiteral("order by en_title "); break;
+    case 4: text = QStringLiteral("order by fr_title "); break;
+    default: break;
+    }
+    if (orderType == 1)
+        text += QStringLiteral("DESC");
+    else if (orderType == 2)
+        text += QStringLiteral("ASC");
+    return text;
+}
+
+QString containing(const QString& text) { return u'%' + text + u'%'; }
+
+} // namespace
+
+TOccupationTree::TOccupationTree(TSQLiteDatabase* database) : fDatabase(database) {}
+
+TOccupationList TOccupationTree::load() {
+    return runQuery(QStringLiteral("select * from occupation order by code asc"), {});
+}
+
+TOccupationList TOccupationTree::searchByCode(const QString& code, int orderField, int orderType) {
+    return runQuery(QStringLiteral("select * from occupation where (code like ?) ") + orderText(orderField, orderType),
+                    {code + u'%'});
+}
+
+TOccupationList TOccupationTree::searchByKeyword(const QString& title, const QString& description,
+                                                 const QString& skillLevel, int orderField, int orderType) {
+    QString sql = QStringLiteral("select * from occupation ");
+    QStringList values;
+    bool hasCondition = false;
+    const auto openCondition = [&sql, &hasCondition] {
+        sql += hasCondition ? QStringLiteral(" and ") : QStringLiteral(" where ");
+        hasCondition = true;
+    };
+
+    if (!skillLevel.isEmpty()) {
+        QStringList levelConditions;
+        for (const QChar level : skillLevel) {
+            levelConditions.append(QStringLiteral("(code like ?)"));
+            values.append(u'%' + QStringLiteral("______") + level + u'%');
+        }
+        sql += QStringLiteral("where (") + levelConditions.join(QStringLiteral(" or ")) + u')';
+        hasCondition = true;
+    }
+    if (!Trim(title).isEmpty()) {
+        openCondition();
+        sql += QStringLiteral("(ar_title like ? or en_title like ? or fr_title like ?)");
+        values << containing(title) << containing(title) << containing(title);
+    }
+    if (!Trim(description).isEmpty()) {
+        openCondition();
+        sql += QStringLiteral("(ar_description like ? or en_description like ? or fr_description like ? "
+                              "or detailed_description like ?)");
+        for (int i = 0; i < 4; ++i)
+            values << containing(description);
+    }
+    sql += u' ' + orderText(orderField, orderType);
+    return runQuery(sql, values);
+}
+
+TOccupationList TOccupationTree::runQuery(const QString& sql, const QStringList& values) {
+    const auto table = fDatabase->GetTable(sql, values);
+    return readOccupations(*table);
+}
+
+TOccupationList TOccupationTree::readOccupations(TSQLiteTable& table) {
+    TOccupationList list;
+    if (table.Eof())
+        return list;
+    const int id = table.FieldIndex(QStringLiteral("id"));
+    const int code = table.FieldIndex(QStringLiteral("code"));
+    const int arTitle = table.FieldIndex(QStringLiteral("ar_title"));
+    const int enTitle = table.FieldIndex(QStringLiteral("en_title"));
+    const int frTitle = table.FieldIndex(QStringLiteral("fr_title"));
+    const int arDescription = table.FieldIndex(QStringLiteral("ar_description"));
+    const int enDescription = table.FieldIndex(QStringLiteral("en_description"));
+    const int frDescription = table.FieldIndex(QStringLiteral("fr_description"));
+    const int detailedDescription = table.FieldIndex(QStringLiteral("detailed_description"));
+    for (; !table.Eof(); table.Next()) {
+        auto occupation = std::make_unique<TOccupation>();
+        occupation->setId(StrToInt(table.FieldAsString(id)));
+        occupation->setCode(table.FieldAsString(code));
+        occupation->setArabicTitle(table.FieldAsString(arTitle));
+        occupation->setEnglishTitle(table.FieldAsString(enTitle));
+        occupation->setFrenshTitle(table.FieldAsString(frTitle));
+        occupation->setArabicDescription(table.FieldAsString(arDescription));
+        occupation->setEnglishDescription(table.FieldAsString(enDescription));
+        occupation->setFrenshDescription(table.FieldAsString(frDescription));
+        occupation->setDetailedDescription(table.FieldAsString(detailedDescription));
+        list.push_back(std::move(occupation));
+    }
+    return list;
+}

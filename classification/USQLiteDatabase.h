@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/UException.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct sqlite3;
+
+// An error of the database layer: opening, a statement, or a column a result lacks.
+class ESQLiteException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The whole result of one statement, held in memory, with a cursor on its rows.
+// Every value is text: a NULL reads as the empty text, a number as its digits.
+class TSQLiteTable {
+public:
+    TSQLiteTable(QStringList columnNames, std::vector<QString> values);
+
+    // True once the cursor stands past the last row; at once for a result without rows.
+    bool Eof() const { return fRow >= RowCount(); }
+    void Next() { ++fRow; }
+    int RowCount() const;
+    int ColumnCount() const { return static_cast<int>(fColumnNames.size()); }
+    // The index of a column, found by its name without regard to letter case.
+    // Raises ESQLiteException when the result has no such column.
+    int FieldIndex(const QString& fieldName) const;
+    // The text of a column of the current row.
+    QString FieldAsString(int field) const;
+
+private:
+    QStringList fColumnNames;
+    std::vector<QString> fValues; // row after row; a null text stands for a NULL
+    int fRow = 0;
+};
+
+// One open SQLite database, only read. Every statement runs under the connection's one
+// lock, from preparing it until its result table is complete, so threads share it.
+class TSQLiteDatabase {
+public:
+    // Opens an existing database file for reading; a missing or unreadable file raises
+    // ESQLiteException, and nothing is created on disk.
+    explicit TSQLiteDatabase(const QString& FileName);
+    ~TSQLiteDatabase();
+    TSQLiteDatabase(const TSQLiteDatabase&) = delete;
+    TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
+
+    // True when the database has a table (not a view) of this name, letter case aside.
+    bool TableExists(const QString& TableName);
+    // Runs the first statement of SQL with the values bound, in order, to its parameters,
+    // and returns its whole result. Raises ESQLiteException when the engine rejects or
+    // fails the statement.
+    std::unique_ptr<TSQLiteTable> GetTable(const QString& SQL, const QStringList& values = {});
+
+private:
+    sqlite3* fDB = nullptr;
+    std::mutex fLock;
+};

@@ -1,0 +1,29 @@
+#include "core/UMessage.h"
+
+#include "core/USettings.h"
+#include "core/UUtils.h"
+#include "platform/UTextFile.h"
+
+TSystemMessage systemMessage;
+
+bool TSystemMessage::loadResourceFiles() {
+    const QString& fileName =
+        settings.Language() == LangArabic ? settings.ArabicResFile() : settings.EnglishResFile();
+    const QStringList lines = loadTextFileLines(fileName);
+    const qsizetype countBefore = fKeysList.size();
+    for (const QString& line : lines) {
+        const std::optional<QStringList> pieces = splitString(line, u'=');
+        if (!pieces)
+            continue;
+        fKeysList.append(pieces->at(0));
+        fValuesList.append(pieces->value(1));
+    }
+    return fKeysList.size() > countBefore;
+}
+
+QString TSystemMessage::get(const QString& title) const {
+    for (qsizetype i = 0; i < fKeysList.size(); ++i)
+        if (fKeysList.at(i).compare(title, Qt::CaseInsensitive) == 0)
+            return fValuesList.at(i);
+    return {};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The message catalogue: the texts of the chosen interface language, each found by
+// its key. Filled once per run from the catalogue file of that language, read-only after.
+class TSystemMessage {
+public:
+    // Appends the entries of the current language's catalogue file (KEY=VALUE lines).
+    // An empty line is skipped; a line holding only a key gives it the empty value.
+    // Raises EFOpenError naming the file when it cannot be read; nothing is added then.
+    // True when the file held at least one entry.
+    bool loadResourceFiles();
+
+    // The value of the first entry whose key equals title, letter case aside; the empty
+    // text when there is none.
+    QString get(const QString& title) const;
+
+private:
+    QStringList fKeysList;
+    QStringList fValuesList;
+};
+
+// The one catalogue of the process, empty until the language has been chosen.
+extern TSystemMessage systemMessage;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The interface language chosen on the splash at each start.
+enum TLanguage : int { LangArabic = 0, LangEnglish = 1 };
+
+// The language of this run and the paths of the data files, relative to the working
+// folder. Nothing is read from outside the program and nothing is remembered.
+class TSettings {
+public:
+    TLanguage Language() const { return fLanguage; }
+    void setLanguage(TLanguage language) { fLanguage = language; }
+    const QString& DatabaseFile() const { return fDatabaseFile; }
+    void setDatabaseFile(const QString& fileName) { fDatabaseFile = fileName; }
+    const QString& ArabicResFile() const { return fArabicResFile; }
+    void setArabicResFile(const QString& fileName) { fArabicResFile = fileName; }
+    const QString& EnglishResFile() const { return fEnglishResFile; }
+    void setEnglishResFile(const QString& fileName) { fEnglishResFile = fileName; }
+
+private:
+    TLanguage fLanguage = LangArabic;
+    QString fDatabaseFile;
+    QString fArabicResFile;
+    QString fEnglishResFile;
+};
+
+// The one settings object of the process, with the default paths, made before any window.
+extern TSettings settings;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Cuts a text at every occurrence of the separator. Two separators in a row give an
+// empty piece, a leading one an empty first piece, a trailing one no empty last piece;
+// a text without pieces gives no list at all.
+std::optional<QStringList> splitString(const QString& text, QChar separator);
+
+// The text without the characters up to and including the space (code points 0 to 32)
+// at either end; other white space, such as a no-break space, stays.
+QString Trim(const QString& text);

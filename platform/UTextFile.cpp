@@ -1,0 +1,65 @@
+#include "platform/UTextFile.h"
+
+#include "platform/UCodePage.h"
+#include "platform/UException.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString decodeWithByteOrderMark(const QByteArray& bytes) {
+    const auto startsWith = [&bytes](std::initializer_list<unsigned char> mark) {
+        if (bytes.size() < static_cast<qsizetype>(mark.size()))
+            return false;
+        qsizetype i = 0;
+        for (unsigned char byte : mark)
+            if (static_cast<unsigned char>(bytes[i++]) != byte)
+                return false;
+        return true;
+    };
+    const auto decode = [&bytes](QStringConverter::Encoding encoding, qsizetype markSize) {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        return decoder.decode(bytes.sliced(markSize)).operator QString();
+    };
+    if (startsWith({0xFF, 0xFE}))
+        return decode(QStringConverter::Utf16LE, 2);
+    if (startsWith({0xFE, 0xFF}))
+        return decode(QStringConverter::Utf16BE, 2);
+    if (startsWith({0xEF, 0xBB, 0xBF}))
+        return decode(QStringConverter::Utf8, 3);
+    return decodeLegacyText(bytes);
+}
+
+} // namespace
+
+QStringList splitTextLines(const QString& text) {
+    QStringList lines;
+    QString line;
+    bool lineOpen = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit == u'\0')
+            break;
+        if (unit == u'\r' || unit == u'\n') {
+            lines.append(line);
+            line.clear();
+            lineOpen = false;
+            if (unit == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            continue;
+        }
+        line.append(unit);
+        lineOpen = true;
+    }
+    if (lineOpen)
+        lines.append(line);
+    return lines;
+}
+
+QStringList loadTextFileLines(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    return splitTextLines(decodeWithByteOrderMark(file.readAll()));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reads a whole text file as lines. The encoding comes from a byte-order mark
+// (UTF-16 LE, UTF-16 BE, UTF-8); without one the legacy code page applies. Lines end
+// at CR LF, LF or CR; a NUL ends the text; a final line end adds no empty line.
+// Raises EFOpenError naming the file when it cannot be read.
+QStringList loadTextFileLines(const QString& fileName);
+
+// The lines of a decoded text, by the rules above.
+QStringList splitTextLines(const QString& text);

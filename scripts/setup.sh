@@ -1,0 +1,54 @@
+# Shared steps of ./run and ./test: install what is missing, configure and build,
+# lay out the runtime folder. Sourced, not run.
+
+# Everything a fresh Debian machine needs to build, test and run the program.
+VELMORA_PACKAGES=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-svg-dev
+  libsqlite3-dev libbenchmark-dev
+  python3 fonts-noto-core
+)
+
+velmora_missing_packages() {
+  local package status
+  for package in "${VELMORA_PACKAGES[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || echo "$package"
+  done
+}
+
+velmora_install_packages() {
+  local -a missing
+  mapfile -t missing < <(velmora_missing_packages)
+  ((${#missing[@]} == 0)) && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local -a as_root
+  if ((EUID == 0)); then
+    as_root=()
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "These Debian packages are missing and cannot be installed without root or sudo:" >&2
+    echo "  ${missing[*]}" >&2
+    echo "Install them (apt-get install ${missing[*]}) and run this command again." >&2
+    return 1
+  fi
+  "${as_root[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# velmora_build BUILD_DIR [CMAKE_ARGS...]
+velmora_build() {
+  local build_dir=$1
+  shift
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# The program reads every data file relative to its working folder.
+velmora_layout_runtime() {
+  local runtime=$1
+  mkdir -p "$runtime/data/lang" "$runtime/data/database"
+  cp sample/lang/arabic.txt sample/lang/english.txt "$runtime/data/lang/"
+  scripts/build-sample-db sample/kavdb.sql "$runtime/data/database/KAVDB"
+}

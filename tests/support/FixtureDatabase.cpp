@@ -1,0 +1,40 @@
+#include "tests/support/FixtureDatabase.h"
+
+#include <QTest>
+#include <sqlite3.h>
+
+const QString kClassificationSchema = QStringLiteral(
+    "create table occupation (id integer primary key, code text, ar_title text, en_title text, fr_title text,"
+    " ar_description text, en_description text, fr_description text, detailed_description text);"
+    "create table A2I (id integer primary key, int_code text, ar_code text, int_title text, ar_title text);"
+    "create table I2A (id integer primary key, int_code text, ar_code text, int_title text, ar_title text);");
+
+FixtureDatabase::FixtureDatabase(const QString& sql, const QString& fileName) : fPath(fDir.filePath(fileName)) {
+    if (!fDir.isValid())
+        qFatal("no temporary folder for a fixture database");
+    exec(sql);
+}
+
+void FixtureDatabase::exec(const QString& sql) const {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(fPath.toUtf8().constData(), &db) != SQLITE_OK)
+        qFatal("cannot create fixture database %s", qPrintable(fPath));
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QByteArray message(error ? error : "unknown error");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        qFatal("fixture SQL failed: %s", message.constData());
+    }
+    sqlite3_close(db);
+}
+
+QString occupationRow(int id, const QString& code, const QString& englishTitle) {
+    const QString title = englishTitle.isEmpty() ? QStringLiteral("Occupation ") + code : englishTitle;
+    QString quoted = title;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("insert into occupation values (%1, '%2', 'مهنة %2', '%3', 'Métier %2',"
+                          " 'وصف %2', 'Describes %2', 'Décrit %2', 'تفصيل %2');")
+        .arg(id)
+        .arg(code, quoted);
+}

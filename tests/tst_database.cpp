@@ -1,0 +1,269 @@
+// The database layer and the occupation records: opening, the table test, reading rows
+// into records, and every failure with its message.
+
+#include "classification/UCrossRefController.h"
+#include "classification/UOccupationTree.h"
+#include "classification/USQLiteDatabase.h"
+#include "platform/UException.h"
+#include "tests/support/FixtureDatabase.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+
+QStringList codesOf(const TOccupationList& list) {
+    QStringList codes;
+    for (const auto& occupation : list)
+        codes.append(occupation->Code());
+    return codes;
+}
+
+// The message of the error that action raises, or a failure when it raises none.
+template <class Error, class Action> QString raisedMessage(Action action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.Message();
+    }
+    return QStringLiteral("<nothing raised>");
+}
+
+const QString kLoadStatement = QStringLiteral("select * from occupation order by code asc");
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tableTest_data() {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("lower case") << "create table occupation (id);" << true;
+        QTest::newRow("upper case") << "create table OCCUPATION (id);" << true;
+        QTest::newRow("mixed case") << "create table Occupation (id);" << true;
+        QTest::newRow("a view") << "create table jobs (id); create view occupation as select * from jobs;" << false;
+        QTest::newRow("an index") << "create table jobs (id); create index occupation on jobs(id);" << false;
+        QTest::newRow("empty database") << "" << false;
+    }
+    void tableTest() {
+        QFETCH(QString, schema);
+        QFETCH(bool, exists);
+        const FixtureDatabase fixture(schema);
+        TSQLiteDatabase database(fixture.path());
+        QCOMPARE(database.TableExists("Occupation"), exists);
+    }
+
+    void tableTestBindsTheName() {
+        const FixtureDatabase fixture("create table occupation (id);");
+        TSQLiteDatabase database(fixture.path());
+        QVERIFY(!database.TableExists("x' or '1'='1"));
+    }
+
+    void missingFileIsAnOpenErrorAndCreatesNothing() {
+        const FixtureDatabase fixture;
+        const QString missing = fixture.folder() + "/missing/KAVDB";
+        const QString alsoMissing = fixture.folder() + "/KAVDB";
+        QCOMPARE(raisedMessage<ESQLiteException>([&] { TSQLiteDatabase database(missing); }),
+                 "Failed to open database \"" + missing + "\" : unable to open database file");
+        QCOMPARE(raisedMessage<ESQLiteException>([&] { TSQLiteDatabase database(alsoMissing); }),
+                 "Failed to open database \"" + alsoMissing + "\" : unable to open database file");
+        QVERIFY(!QFile::exists(alsoMissing));
+    }
+
+    void nonAsciiFileNameOpens() {
+        const FixtureDatabase fixture(kClassificationSchema + occupationRow(1, "1"), "قاعدة بيانات Données.db");
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        QCOMPARE(codesOf(tree.load()), QStringList{"1"});
+    }
+
+    void loadIsInCodeOrder() {
+        const FixtureDatabase fixture(kClassificationSchema + occupationRow(1, "2") + occupationRow(2, "111") +
+                                      occupationRow(3, "11") + occupationRow(4, "1"));
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        QCOMPARE(codesOf(tree.load()), (QStringList{"1", "11", "111", "2"}));
+    }
+
+    void recordsHoldEveryColumn() {
+        // Extra columns, another column order and NULL texts change nothing.
+        const FixtureDatabase fixture(
+            "create table occupation (detailed_description, extra, fr_description, en_description, ar_description,"
+            " fr_title, en_title, ar_title, code, id);"
+            "insert into occupation values ('تفصيل', 'x', 'Décrit', 'Describes', 'وصف', 'Métier', 'Job', 'مهنة', '1', 7);"
+            "insert into occupation values (null, null, null, null, null, null, null, null, null, 8);");
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        const TOccupationList list = tree.load();
+        QCOMPARE(list.size(), size_t{2});
+        const TOccupation& full = *list[1]; // NULL codes sort first
+        QCOMPARE(full.Id(), 7);
+        QCOMPARE((QStringList{full.Code(), full.ArabicTitle(), full.EnglishTitle(), full.FrenshTitle(),
+                              full.ArabicDescription(), full.EnglishDescription(), full.FrenshDescription(),
+                              full.DetailedDescription()}),
+                 (QStringList{"1", "مهنة", "Job", "Métier", "وصف", "Describes", "Décrit", "تفصيل"}));
+        const TOccupation& empty = *list[0];
+        QCOMPARE(empty.Id(), 8);
+        QVERIFY(empty.Code().isEmpty() && empty.ArabicTitle().isEmpty() && empty.DetailedDescription().isEmpty());
+    }
+
+    void crossReferenceRecords() {
+        const FixtureDatabase fixture(kClassificationSchema +
+                                      "insert into A2I values (3, '2221', '2221014', 'Nursing professionals', 'ممرض');");
+        TSQLiteDatabase database(fixture.path());
+        TCrossRefController controller;
+        controller.setDatabase(&database);
+        const TCrossReferenceList list = controller.loadA2IData();
+        QCOMPARE(list.size(), size_t{1});
+        QCOMPARE(list[0]->Id(), 3);
+        QCOMPARE((QStringList{list[0]->InternationalCode(), list[0]->ArabicCode(), list[0]->InternationalTitle(),
+                              list[0]->ArabicTitle()}),
+                 (QStringList{"2221", "2221014", "Nursing professionals", "ممرض"}));
+    }
+
+    void emptyResultLooksUpNoColumn() {
+        const FixtureDatabase fixture("create table occupation (id, code);");
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        QVERIFY(tree.load().empty());
+        fixture.exec("insert into occupation values (1, 'x');");
+        QCOMPARE(raisedMessage<ESQLiteException>([&] { tree.load(); }), "Field not found in dataset: ar_title");
+    }
+
+    void idConversion_data() {
+        QTest::addColumn<QString>("idValue");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NULL") << "null" << "'' is not a valid integer value";
+        QTest::newRow("not a number") << "'abc'" << "'abc' is not a valid integer value";
+        QTest::newRow("fraction") << "1.5" << "'1.5' is not a valid integer value";
+        QTest::newRow("above 32 bits") << "2147483648" << "'2147483648' is not a valid integer value";
+        QTest::newRow("below 32 bits") << "-2147483649" << "'-2147483649' is not a valid integer value";
+        QTest::newRow("largest") << "2147483647" << "";
+        QTest::newRow("smallest") << "-2147483648" << "";
+    }
+    void idConversion() {
+        QFETCH(QString, idValue);
+        QFETCH(QString, message);
+        const FixtureDatabase fixture(QString(kClassificationSchema).replace("id integer primary key", "id") +
+                                      "insert into A2I values (1, 'a', 'b', 'c', 'd');"
+                                      "insert into A2I values (" + idValue + ", 'a', 'b', 'c', 'd');");
+        TSQLiteDatabase database(fixture.path());
+        TCrossRefController controller;
+        controller.setDatabase(&database);
+        if (message.isEmpty()) {
+            QCOMPARE(controller.loadA2IData().back()->Id(), idValue.toInt());
+            return;
+        }
+        QCOMPARE(raisedMessage<EConvertError>([&] { controller.loadA2IData(); }), message);
+    }
+
+    void statementErrors() {
+        const FixtureDatabase fixture("create table A2I (id);");
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        QCOMPARE(raisedMessage<ESQLiteException>([&] { tree.load(); }),
+                 "Error executing SQL.\rError [1]: SQL logic error.\r\"" + kLoadStatement +
+                     "\": no such table: occupation");
+        // A failing step: abs() overflows only once a row is read.
+        fixture.exec("insert into A2I values (-9223372036854775808);");
+        QCOMPARE(raisedMessage<ESQLiteException>([&] { database.GetTable("select abs(id) from A2I"); }),
+                 "Could not retrieve data.\rError [1]: SQL logic error.\r\"select abs(id) from A2I\": integer overflow");
+    }
+
+    void fileThatIsNoDatabase() {
+        const FixtureDatabase fixture;
+        QFile file(fixture.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        TSQLiteDatabase database(fixture.path());
+        QCOMPARE(raisedMessage<ESQLiteException>([&] { database.TableExists("Occupation"); }),
+                 "Error executing SQL.\rError [26]: file is not a database.\r\"select [sql] from sqlite_master where "
+                 "[type] = 'table' and lower(name) = ? \": file is not a database");
+    }
+
+    void truncatedDatabase() {
+        QString rows;
+        for (int id = 1; id <= 400; ++id)
+            rows += occupationRow(id, QString::number(id), QString(200, u'x'));
+        const FixtureDatabase fixture(kClassificationSchema + rows);
+        QFile file(fixture.path());
+        QVERIFY(file.resize(3 * 4096));
+        TSQLiteDatabase database(fixture.path());
+        QCOMPARE(raisedMessage<ESQLiteException>([&] { database.TableExists("Occupation"); }),
+                 "Error executing SQL.\rError [11]: database disk image is malformed.\r\"select [sql] from "
+                 "sqlite_master where [type] = 'table' and lower(name) = ? \": database disk image is malformed");
+    }
+
+    void lockedByAnotherConnection() {
+        const FixtureDatabase fixture(kClassificationSchema + occupationRow(1, "1"));
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        TSQLiteDatabase freshDatabase(fixture.path()); // has not read the schema yet
+        TOccupationTree freshTree(&freshDatabase);
+        QCOMPARE(tree.load().size(), size_t{1});
+
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(fixture.path().toUtf8().constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString lockedTree = raisedMessage<ESQLiteException>([&] { tree.load(); });
+        const QString lockedFresh = raisedMessage<ESQLiteException>([&] { freshTree.load(); });
+        sqlite3_exec(writer, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+
+        QCOMPARE(lockedTree, "Could not prepare SQL statement");
+        QCOMPARE(lockedFresh, "Could not prepare SQL statement");
+        QCOMPARE(tree.load().size(), size_t{1});
+    }
+
+    void valuesReachTheEngineUnchanged() {
+        // Characters outside the legacy code page, quotes and NULs are bound as they are.
+        const QString title = QString::fromUtf16(u"Straße Ω 中 'x' \0 ممرض", 20);
+        const FixtureDatabase fixture(kClassificationSchema);
+        sqlite3* db = nullptr;
+        sqlite3_open(fixture.path().toUtf8().constData(), &db);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "insert into occupation (id, code, en_title) values (1, '1', ?)", -1, &insert, nullptr);
+        const QByteArray bytes = title.toUtf8();
+        sqlite3_bind_text(insert, 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+
+        TSQLiteDatabase database(fixture.path());
+        const auto table = database.GetTable("select en_title from occupation where en_title = ?", {title});
+        QVERIFY(!table->Eof());
+        QCOMPARE(table->FieldAsString(0), title);
+    }
+
+    void twoThreadsShareTheConnection() {
+        QString rows;
+        for (int id = 1; id <= 300; ++id)
+            rows += occupationRow(id, QString::number(id));
+        const FixtureDatabase fixture(kClassificationSchema + rows +
+                                      "insert into A2I values (1, '2221', '2221014', 'Nursing', 'ممرض');");
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        TCrossRefController controller;
+        controller.setDatabase(&database);
+
+        std::vector<size_t> occupationCounts;
+        std::vector<size_t> crossReferenceCounts;
+        std::thread reader([&] {
+            for (int i = 0; i < 20; ++i)
+                occupationCounts.push_back(tree.load().size());
+        });
+        for (int i = 0; i < 20; ++i)
+            crossReferenceCounts.push_back(controller.searchA2I("Nurs").size());
+        reader.join();
+        QCOMPARE(occupationCounts, std::vector<size_t>(20, 300));
+        QCOMPARE(crossReferenceCounts, std::vector<size_t>(20, 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
