@@ -29,16 +29,25 @@ QString containing(const QString& text) { return u'%' + text + u'%'; }
 TOccupationTree::TOccupationTree(TSQLiteDatabase* database) : fDatabase(database) {}
 
 TOccupationList TOccupationTree::load() {
-    return runQuery(QStringLiteral("select * from occupation order by code asc"), {});
+    return runQuery({QStringLiteral("select * from occupation order by code asc"), {}});
 }
 
 TOccupationList TOccupationTree::searchByCode(const QString& code, int orderField, int orderType) {
-    return runQuery(QStringLiteral("select * from occupation where (code like ?) ") + orderText(orderField, orderType),
-                    {code + u'%'});
+    return runQuery(codeQuery(code, orderField, orderType));
 }
 
 TOccupationList TOccupationTree::searchByKeyword(const QString& title, const QString& description,
                                                  const QString& skillLevel, int orderField, int orderType) {
+    return runQuery(keywordQuery(title, description, skillLevel, orderField, orderType));
+}
+
+TSQLQuery TOccupationTree::codeQuery(const QString& code, int orderField, int orderType) {
+    return {QStringLiteral("select * from occupation where (code like ?) ") + orderText(orderField, orderType),
+            {code + u'%'}};
+}
+
+TSQLQuery TOccupationTree::keywordQuery(const QString& title, const QString& description, const QString& skillLevel,
+                                        int orderField, int orderType) {
     QString sql = QStringLiteral("select * from occupation ");
     QStringList values;
     bool hasCondition = false;
@@ -69,11 +78,11 @@ TOccupationList TOccupationTree::searchByKeyword(const QString& title, const QSt
             values << containing(description);
     }
     sql += u' ' + orderText(orderField, orderType);
-    return runQuery(sql, values);
+    return {sql, values};
 }
 
-TOccupationList TOccupationTree::runQuery(const QString& sql, const QStringList& values) {
-    const auto table = fDatabase->GetTable(sql, values);
+TOccupationList TOccupationTree::runQuery(const TSQLQuery& query) {
+    const auto table = fDatabase->GetTable(query);
     return readOccupations(*table);
 }
 

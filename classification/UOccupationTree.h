@@ -7,6 +7,7 @@
 
 class TSQLiteDatabase;
 class TSQLiteTable;
+struct TSQLQuery;
 
 // The occupation queries over an open database, which it holds without owning.
 // Every query returns a new list that belongs to the caller; the criteria reach the
@@ -28,8 +29,13 @@ public:
     TOccupationList searchByKeyword(const QString& title, const QString& description,
                                     const QString& skillLevel, int orderField, int orderType);
 
+    // The statements the two searches run.
+    static TSQLQuery codeQuery(const QString& code, int orderField, int orderType);
+    static TSQLQuery keywordQuery(const QString& title, const QString& description, const QString& skillLevel,
+                                  int orderField, int orderType);
+
 private:
-    TOccupationList runQuery(const QString& sql, const QStringList& values);
+    TOccupationList runQuery(const TSQLQuery& query);
     static TOccupationList readOccupations(TSQLiteTable& table);
 
     TSQLiteDatabase* fDatabase;

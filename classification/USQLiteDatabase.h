@@ -10,6 +10,13 @@
 
 struct sqlite3;
 
+// A statement's text and the values bound, in order, to its parameters.
+struct TSQLQuery {
+    QString text;
+    QStringList values;
+    bool operator==(const TSQLQuery&) const = default;
+};
+
 // An error of the database layer: opening, a statement, or a column a result lacks.
 class ESQLiteException : public Exception {
 public:
@@ -56,6 +63,7 @@ public:
     // and returns its whole result. Raises ESQLiteException when the engine rejects or
     // fails the statement.
     std::unique_ptr<TSQLiteTable> GetTable(const QString& SQL, const QStringList& values = {});
+    std::unique_ptr<TSQLiteTable> GetTable(const TSQLQuery& query) { return GetTable(query.text, query.values); }
 
 private:
     sqlite3* fDB = nullptr;
