@@ -1,0 +1,344 @@
+"""import-esco on small hand-made CSV files laid out like ESCO's download."""
+
+import csv
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+import support
+
+GROUP_COLUMNS = ["conceptType", "conceptUri", "code", "preferredLabel", "status", "altLabels", "inScheme",
+                 "description"]
+OCCUPATION_COLUMNS = ["conceptType", "conceptUri", "iscoGroup", "preferredLabel", "altLabels", "hiddenLabels",
+                      "status", "modifiedDate", "regulatedProfessionNote", "scopeNote", "definition", "inScheme",
+                      "description", "code", "naceCode"]
+LANGS = ("ar", "en", "fr")
+URI = "http://example.org/occupation/"
+
+
+def occupation(key, unit, code, langs=LANGS, modified="2024-01-01T00:00:00Z", **fields):
+    """One made-up concept; texts default to something recognisable per language."""
+    texts = {}
+    for lang in langs:
+        texts[lang] = {
+            "preferredLabel": fields.get(f"{lang}_title", f"{lang} title {key}"),
+            "description": fields.get(f"{lang}_description", f"{lang} description {key}"),
+            "altLabels": fields.get(f"{lang}_alt", ""),
+        }
+    return {"uri": URI + key, "unit": unit, "code": code, "modified": modified, "texts": texts}
+
+
+class Fixture:
+    """ESCO-like CSV files for a few unit groups (with all their parent groups)
+    and a list of occupations, plus a matching Arabic group-title file."""
+
+    def __init__(self, units, occupations):
+        codes = set()
+        for unit in units:
+            codes.update(unit[:n] for n in range(1, 5))
+        self.groups = sorted(codes)
+        self.occupations = occupations
+
+    def write(self, folder):
+        folder = Path(folder)
+        folder.mkdir(parents=True, exist_ok=True)
+        with self._writer(folder / "ISCOGroups_en.csv", GROUP_COLUMNS) as w:
+            for code in self.groups:
+                w.writerow(["ISCOGroup", f"http://example.org/isco/C{code}", code, f"Group {code}", "released", "",
+                            "scheme", f"Definition of group {code}"])
+        with self._writer(folder / "ISCOGroups_fr.csv", GROUP_COLUMNS) as w:
+            for code in self.groups:
+                w.writerow(["ISCOGroup", f"http://example.org/isco/C{code}", code, f"Groupe {code}", "released", "",
+                            "scheme", ""])
+        for lang in LANGS:
+            with self._writer(folder / f"occupations_{lang}.csv", OCCUPATION_COLUMNS) as w:
+                for occ in self.occupations:
+                    text = occ["texts"].get(lang)
+                    if text is None:
+                        continue
+                    w.writerow(["Occupation", occ["uri"], occ["unit"], text["preferredLabel"], text["altLabels"], "",
+                                "released", occ["modified"], "", "", "", "scheme", text["description"], occ["code"],
+                                ""])
+        titles = folder / "groups-ar.csv"
+        with open(titles, "w", encoding="utf-8", newline="") as f:
+            f.write("# Test titles, not a translation\n")
+            w = csv.writer(f)
+            w.writerow(["code", "ar_title"])
+            for code in self.groups:
+                w.writerow([code, f"مجموعة {code}"])
+        return titles
+
+    class _writer:
+        def __init__(self, path, header):
+            self.f = open(path, "w", encoding="utf-8", newline="")
+            self.w = csv.writer(self.f, lineterminator="\r\n")
+            self.w.writerow(header)
+
+        def __enter__(self):
+            return self.w
+
+        def __exit__(self, *exc):
+            self.f.close()
+
+
+class ImporterTestCase(unittest.TestCase):
+    def setUp(self):
+        self.tmp = Path(tempfile.mkdtemp(prefix="velmora-import-"))
+        self.addCleanup(shutil.rmtree, self.tmp)
+        self.esco = self.tmp / "esco"
+        self.out = self.tmp / "out" / "KAVDB"
+
+    def import_fixture(self, fixture, expect_ok=True):
+        titles = fixture.write(self.esco)
+        return self.run_import(titles, expect_ok)
+
+    def run_import(self, titles, expect_ok=True):
+        result = support.run(support.IMPORT_ESCO, self.esco, self.out, "--group-titles", titles)
+        if expect_ok:
+            self.assertEqual(result.returncode, 0, result.stderr)
+        return result
+
+    def entries(self):
+        return {row["code"]: row for row in support.read_rows(self.out, "occupation")}
+
+
+class ContentTest(ImporterTestCase):
+    def test_quotes_commas_and_line_breaks_inside_fields_survive(self):
+        title = 'fitter, "senior" grade'
+        description = 'Fits parts, checks "clearances";\nreports faults,\r\nthen signs off.'
+        fr_title = "monteur d'essai, \"chef\""
+        alternatives = "مركّب أول\nمركّب، ثانٍ \"خبير\""
+        self.import_fixture(Fixture(["7233"], [
+            occupation("a", "7233", "7233.1", en_title=title, en_description=description,
+                       fr_title=fr_title, ar_alt=alternatives),
+        ]))
+        entry = self.entries()["7233012"]
+        self.assertEqual(entry["en_title"], title)
+        self.assertEqual(entry["en_description"], description)
+        self.assertEqual(entry["fr_title"], fr_title)
+        self.assertIn("مركّب أول\nمركّب، ثانٍ \"خبير\"", entry["detailed_description"])
+
+    def test_serials_follow_esco_codes_compared_number_by_number(self):
+        # File order is scrambled; 2654.1.10 must come after 2654.1.7, which
+        # plain string comparison gets wrong.
+        self.import_fixture(Fixture(["2654", "2655"], [
+            occupation("d", "2654", "2654.1.10"),
+            occupation("f", "2654", "2654.2"),
+            occupation("b", "2654", "2654.1.7"),
+            occupation("g", "2655", "2655.3"),
+            occupation("a", "2654", "2654.1"),
+            occupation("c", "2654", "2654.1.7.1"),
+            occupation("e", "2654", "2654.1.10.2"),
+        ]))
+        by_title = {row["en_title"]: code for code, row in self.entries().items() if len(code) == 7}
+        self.assertEqual(by_title, {
+            "en title a": "2654014",
+            "en title b": "2654024",
+            "en title c": "2654034",
+            "en title d": "2654044",
+            "en title e": "2654054",
+            "en title f": "2654064",
+            "en title g": "2655014",
+        })
+
+    def test_last_digit_is_the_skill_level_of_the_major_group(self):
+        cases = {
+            "0110": "4", "0210": "2", "0310": "1",
+            "1120": "4", "2221": "4", "3212": "3",
+            "4110": "2", "5120": "2", "6121": "2", "7512": "2", "8322": "2",
+            "9112": "1",
+        }
+        self.import_fixture(Fixture(cases, [occupation(unit, unit, f"{unit}.1") for unit in cases]))
+        entries = self.entries()
+        for unit, level in cases.items():
+            with self.subTest(unit=unit):
+                self.assertIn(f"{unit}01{level}", entries)
+
+    def test_repeated_concept_keeps_its_most_recently_modified_row(self):
+        self.import_fixture(Fixture(["2422"], [
+            occupation("a", "2422", "2422.1", modified="2025-11-26T10:00:00Z", en_title="a newer"),
+            occupation("a", "2422", "2422.1", modified="2025-07-31T09:00:00Z", en_title="a older"),
+            occupation("b", "2422", "2422.2", modified="2025-07-31T09:00:00Z", en_title="b older"),
+            occupation("b", "2422", "2422.2", modified="2025-11-26T10:00:00Z", en_title="b newer"),
+            occupation("c", "2422", "2422.3", en_title="c first"),
+            occupation("c", "2422", "2422.3", en_title="c second"),
+        ]))
+        occupations = {code: row["en_title"] for code, row in self.entries().items() if len(code) == 7}
+        self.assertEqual(occupations, {"2422014": "a newer", "2422024": "b newer", "2422034": "c first"})
+
+    def test_tables_ids_and_cross_reference(self):
+        self.import_fixture(Fixture(["2221", "0110"], [
+            occupation("nurse", "2221", "2221.2"),
+            occupation("officer", "0110", "0110.1", ar_alt="ضابط\n\n ضابط ميدان \n"),
+            occupation("no-arabic", "2221", "2221.1", langs=("en", "fr")),
+        ]))
+        rows = support.read_rows(self.out, "occupation")
+        codes = [row["code"] for row in rows]
+        self.assertEqual(codes, ["0", "01", "011", "0110", "0110014", "2", "22", "222", "2221", "2221014", "2221024"])
+        self.assertEqual([row["id"] for row in rows], list(range(1, len(rows) + 1)))
+
+        entries = self.entries()
+        unit = entries["2221"]
+        self.assertEqual(
+            (unit["ar_title"], unit["en_title"], unit["fr_title"], unit["en_description"]),
+            ("مجموعة 2221", "Group 2221", "Groupe 2221", "Definition of group 2221"),
+        )
+        officer = entries["0110014"]
+        self.assertEqual(
+            (officer["ar_title"], officer["en_title"], officer["fr_title"]),
+            ("ar title officer", "en title officer", "fr title officer"),
+        )
+        self.assertEqual(
+            (officer["ar_description"], officer["en_description"], officer["fr_description"]),
+            ("ar description officer", "en description officer", "fr description officer"),
+        )
+        # Alternative titles one a line, then the way back to ESCO.
+        detail = officer["detailed_description"]
+        self.assertRegex(detail, r"ضابط\nضابط ميدان\n")
+        self.assertIn("0110.1", detail)
+        self.assertIn(URI + "officer", detail)
+        self.assertLess(detail.index("ضابط ميدان"), detail.index(URI + "officer"))
+        self.assertEqual(entries["2221014"]["ar_title"], "")
+        self.assertIn(URI + "no-arabic", entries["2221014"]["detailed_description"])
+
+        expected = [
+            (1, "0110", "0110014", "Group 0110", "ar title officer"),
+            (2, "2221", "2221014", "Group 2221", ""),
+            (3, "2221", "2221024", "Group 2221", "ar title nurse"),
+        ]
+        for table in ("A2I", "I2A"):
+            with self.subTest(table=table):
+                rows = [tuple(row.values()) for row in support.read_rows(self.out, table)]
+                self.assertEqual(rows, expected)
+        self.assertEqual(support.column_types(self.out, "occupation", "id"), {"integer"})
+
+
+def set_header(path, replace):
+    """Rewrites the first line of a file."""
+    lines = Path(path).read_text(encoding="utf-8").split("\n")
+    lines[0] = replace(lines[0])
+    Path(path).write_text("\n".join(lines), encoding="utf-8")
+
+
+def append(path, text):
+    """Appends raw text; returns the line number it starts on."""
+    content = Path(path).read_text(encoding="utf-8")
+    with open(path, "a", encoding="utf-8", newline="") as f:
+        f.write(text)
+    return content.count("\n") + 1
+
+
+class BadInputTest(ImporterTestCase):
+    UNITS = ["2221", "5311"]
+
+    def fixture(self):
+        return Fixture(self.UNITS, [
+            occupation("nurse", "2221", "2221.1", en_description="multi\nline, \"quoted\""),
+            occupation("carer", "5311", "5311.1"),
+        ])
+
+    def assert_refused(self, result, file_name, line):
+        self.assertNotEqual(result.returncode, 0)
+        where = file_name if line is None else f"{file_name}, line {line}"
+        self.assertIn(where, result.stderr)
+        self.assertFalse(self.out.exists(), "an output file was left behind")
+        if self.out.parent.exists():
+            self.assertEqual(os.listdir(self.out.parent), [], "a temporary file was left behind")
+
+    def test_bad_input_is_refused_with_file_and_line(self):
+        esco = lambda name: self.esco / name
+        row = ",".join(["Occupation", URI + "x", "{unit}", "x", "", "", "released", "", "", "", "", "scheme", "x",
+                        "{code}", ""]) + "\r\n"
+
+        def missing_file():
+            (esco("occupations_fr.csv")).unlink()
+            return "occupations_fr.csv", None
+
+        def missing_column():
+            set_header(esco("occupations_en.csv"), lambda h: h.replace("iscoGroup,", "group,"))
+            return "occupations_en.csv", 1
+
+        def unterminated_quote():
+            line = append(esco("occupations_ar.csv"), row.format(unit="2221", code="2221.9").replace(",x,", ',"x,', 1))
+            return "occupations_ar.csv", line
+
+        def wrong_field_count():
+            line = append(esco("ISCOGroups_fr.csv"), "ISCOGroup,u,5311,Titre,released,,scheme,,extra\r\n")
+            return "ISCOGroups_fr.csv", line
+
+        def unknown_unit_group():
+            line = append(esco("occupations_en.csv"), row.format(unit="2299", code="2299.1"))
+            return "occupations_en.csv", line
+
+        def unit_group_that_is_not_a_unit():
+            line = append(esco("occupations_fr.csv"), row.format(unit="531", code="531.1"))
+            return "occupations_fr.csv", line
+
+        def missing_group_title():
+            titles = self.esco / "groups-ar.csv"
+            lines = titles.read_text(encoding="utf-8").splitlines(keepends=True)
+            titles.write_text("".join(l for l in lines if not l.startswith("531,")), encoding="utf-8")
+            return "groups-ar.csv", None
+
+        cases = [missing_file, missing_column, unterminated_quote, wrong_field_count, unknown_unit_group,
+                 unit_group_that_is_not_a_unit, missing_group_title]
+        for case in cases:
+            with self.subTest(case.__name__):
+                shutil.rmtree(self.esco, ignore_errors=True)
+                titles = self.fixture().write(self.esco)
+                file_name, line = case()
+                self.assert_refused(self.run_import(titles, expect_ok=False), file_name, line)
+
+    def test_more_than_99_occupations_in_a_unit_group(self):
+        # Listed backwards: the one reported is the 100th in ESCO code order,
+        # which is the first data row of the file.
+        concepts = [occupation(f"n{i}", "2221", f"2221.{i}") for i in range(100, 0, -1)]
+        result = self.import_fixture(Fixture(["2221"], concepts), expect_ok=False)
+        self.assert_refused(result, "occupations_en.csv", 2)
+        self.assertIn("2221.100", result.stderr)
+
+    def test_99_occupations_fit(self):
+        concepts = [occupation(f"n{i}", "2221", f"2221.{i}") for i in range(1, 100)]
+        self.import_fixture(Fixture(["2221"], concepts))
+        self.assertIn("2221994", self.entries())
+
+    def test_missing_esco_folder(self):
+        result = support.run(support.IMPORT_ESCO, self.tmp / "nowhere", self.out)
+        self.assert_refused(result, "nowhere", None)
+
+    def test_failed_import_keeps_the_previous_database(self):
+        self.out.parent.mkdir()
+        self.out.write_bytes(b"previous database")
+        titles = self.fixture().write(self.esco)
+        append(self.esco / "occupations_en.csv", "Occupation,broken\r\n")
+        result = self.run_import(titles, expect_ok=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertEqual(self.out.read_bytes(), b"previous database")
+        self.assertEqual(os.listdir(self.out.parent), ["KAVDB"])
+
+    def test_failed_write_leaves_no_temporary_file(self):
+        # The output path is a folder, so the final rename fails after the
+        # database has been written to its temporary file.
+        self.out.mkdir(parents=True)
+        titles = self.fixture().write(self.esco)
+        result = self.run_import(titles, expect_ok=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("KAVDB", result.stderr)
+        self.assertEqual(os.listdir(self.out.parent), ["KAVDB"])
+        self.assertEqual(os.listdir(self.out), [])
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_scripts_run_directly(self):
+        for script in (support.IMPORT_ESCO, support.BUILD_SAMPLE_DB):
+            with self.subTest(script=script.name):
+                result = subprocess.run([str(script), "--help"], capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("usage", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
