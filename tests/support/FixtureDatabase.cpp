@@ -20,7 +20,9 @@ void FixtureDatabase::exec(const QString& sql) const {
     if (sqlite3_open(fPath.toUtf8().constData(), &db) != SQLITE_OK)
         qFatal("cannot create fixture database %s", qPrintable(fPath));
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    // One transaction: thousands of rows are written at once, not synced one by one.
+    const QByteArray script = "begin;" + sql.toUtf8() + ";commit;";
+    if (sqlite3_exec(db, script.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QByteArray message(error ? error : "unknown error");
         sqlite3_free(error);
         sqlite3_close(db);

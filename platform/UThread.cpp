@@ -1,0 +1,96 @@
+#include "platform/UThread.h"
+
+#include <algorithm>
+#include <exception>
+
+struct TThread::THandOff {
+    std::function<void()> call;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+TThread::TThread(QObject* owner) : QThread(owner) {}
+
+TThread::~TThread() { abandon(); }
+
+void TThread::abandon() {
+    std::unique_lock lock(fLock);
+    fAbandoned = true;
+    fChanged.notify_all();
+    // Waiting on our own flag, not only on QThread, lets the sanitizers see the
+    // worker's last writes happen before the object goes.
+    fChanged.wait(lock, [this] { return fRunEnded || !fStarted; });
+    lock.unlock();
+    wait();
+}
+
+void TThread::start() {
+    {
+        std::lock_guard lock(fLock);
+        fStarted = true;
+    }
+    QThread::start();
+}
+
+void TThread::run() {
+    try {
+        Execute();
+    } catch (...) {
+        // An error the worker leaves unhandled ends it; it has no one to report to.
+    }
+    std::lock_guard lock(fLock);
+    fRunEnded = true;
+    fChanged.notify_all();
+}
+
+void TThread::Synchronize(const std::function<void()>& call) {
+    auto handOff = std::make_shared<THandOff>();
+    handOff->call = call;
+    {
+        std::lock_guard lock(fLock);
+        if (fAbandoned)
+            throw EAbandoned{};
+    }
+    QMetaObject::invokeMethod(this, [this, handOff] { serve(*handOff); }, Qt::QueuedConnection);
+    std::unique_lock lock(fLock);
+    fChanged.wait(lock, [this, &handOff] { return handOff->done || fAbandoned; });
+    if (!handOff->done)
+        throw EAbandoned{};
+    if (handOff->error)
+        std::rethrow_exception(handOff->error);
+}
+
+void TThread::serve(THandOff& handOff) {
+    {
+        std::lock_guard lock(fLock);
+        if (fAbandoned)
+            return;
+    }
+    try {
+        handOff.call();
+    } catch (...) {
+        handOff.error = std::current_exception();
+    }
+    std::lock_guard lock(fLock);
+    handOff.done = true;
+    fChanged.notify_all();
+}
+
+void TThread::Pause(std::chrono::milliseconds duration) {
+    std::unique_lock lock(fLock);
+    if (fChanged.wait_for(lock, duration, [this] { return fAbandoned; }))
+        throw EAbandoned{};
+}
+
+TWorkerSet::~TWorkerSet() = default;
+
+void TWorkerSet::keep(std::unique_ptr<TThread> worker) {
+    const TThread* kept = worker.get();
+    // finished comes from the worker's own thread; the release runs here, on the UI thread.
+    connect(kept, &QThread::finished, this, [this, kept] { release(kept); }, Qt::QueuedConnection);
+    fWorkers.push_back(std::move(worker));
+}
+
+void TWorkerSet::release(const TThread* worker) {
+    std::erase_if(fWorkers, [worker](const auto& kept) { return kept.get() == worker; });
+}

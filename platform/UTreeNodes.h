@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/UObject.h"
+
+#include <QAbstractItemModel>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// One node of a tree: a text, the record it carries and owns, and its place among the
+// nodes (level, parent, first child, next sibling).
+class TTreeNode {
+public:
+    const QString& Text() const { return fText; }
+    TObject* Data() const { return fData.get(); }
+    // 0 for a root node, one more per step down.
+    int Level() const { return fLevel; }
+    TTreeNode* Parent() const { return fParent; }
+    TTreeNode* getFirstChild() const { return fChildren.empty() ? nullptr : fChildren.front().get(); }
+    TTreeNode* getNextSibling() const;
+    bool HasChildren() const { return !fChildren.empty(); }
+    int Count() const { return static_cast<int>(fChildren.size()); }
+    TTreeNode* Item(int index) const { return fChildren[static_cast<size_t>(index)].get(); }
+    // The position among its parent's children.
+    int Index() const { return fIndex; }
+
+private:
+    friend class TTreeNodes;
+
+    QString fText;
+    std::unique_ptr<TObject> fData;
+    TTreeNode* fParent = nullptr; // the hidden top node for a root node
+    int fIndex = 0;
+    int fLevel = -1;
+    std::vector<std::unique_ptr<TTreeNode>> fChildren;
+};
+
+// The nodes of a tree view, as a Qt item model: nodes are only ever added as the last
+// child of a node or as the last root, each insertion a single row insertion.
+class TTreeNodes : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    explicit TTreeNodes(QObject* parent = nullptr);
+    ~TTreeNodes() override;
+
+    // The first root node, or nullptr while the tree is empty.
+    TTreeNode* GetFirstNode() const { return fTop.getFirstChild(); }
+    // Adds a node as the last child of parent, or as the last root when parent is nullptr.
+    TTreeNode* AddChildObject(TTreeNode* parent, const QString& text, std::unique_ptr<TObject> data);
+    // Every node of the tree.
+    int Count() const { return fCount; }
+
+    QModelIndex indexOf(const TTreeNode* node) const;
+    TTreeNode* nodeAt(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    const TTreeNode& nodeOrTop(const QModelIndex& index) const;
+
+    TTreeNode fTop; // the hidden node above the roots
+    int fCount = 0;
+};

@@ -1,0 +1,50 @@
+#include "workers/UTreeController.h"
+
+#include "classification/UOccupationTree.h"
+#include "classification/USQLiteDatabase.h"
+#include "platform/UTreeNodes.h"
+
+TTreeControler::TTreeControler(TTreeNodes* target, QObject* parent) : QObject(parent), fTarget(target) {}
+
+TTreeControler::~TTreeControler() = default;
+
+bool TTreeControler::initializeDatabase(const QString& dbFile) {
+    fDbFile = dbFile;
+    fDatabase = std::make_unique<TSQLiteDatabase>(dbFile);
+    if (!fDatabase->TableExists(QStringLiteral("Occupation")))
+        return false;
+    fOccupationTree = std::make_unique<TOccupationTree>(fDatabase.get());
+    return true;
+}
+
+void TTreeControler::buildTree() {
+    auto* loader = fWorkers.adopt(std::make_unique<TTreeLoader>(fOccupationTree.get(), fTarget));
+    loader->setOnExit({this, &TTreeControler::relayLoaderExit});
+    loader->setOnProgress({this, &TTreeControler::relayLoaderProgress});
+    loader->start();
+}
+
+TTreeNode* TTreeControler::searchTree(TTreeNode* node, int id) const {
+    for (; node; node = node->getNextSibling()) {
+        if (occupationOf(node)->Id() == id)
+            return node;
+        if (TTreeNode* found = searchTree(node->getFirstChild(), id))
+            return found;
+    }
+    return nullptr;
+}
+
+void TTreeControler::relayLoaderExit(QObject*, TLoadStatus Result) {
+    exitStatus = Result;
+    notifyExit();
+}
+
+void TTreeControler::relayLoaderProgress(QObject*, int percent, const QString& Status) {
+    progressPercent = percent;
+    progressStatus = Status;
+    notifyProgress();
+}
+
+void TTreeControler::notifyExit() { fOnExit(nullptr, exitStatus); }
+
+void TTreeControler::notifyProgress() { fOnProgress(this, progressPercent, progressStatus); }

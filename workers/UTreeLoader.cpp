@@ -1,0 +1,77 @@
+#include "workers/UTreeLoader.h"
+
+#include "classification/UOccupationTree.h"
+#include "core/UMessage.h"
+#include "core/USettings.h"
+#include "platform/UTreeNodes.h"
+
+#include <chrono>
+
+const TOccupation* occupationOf(const TTreeNode* node) { return static_cast<const TOccupation*>(node->Data()); }
+
+TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target, QObject* owner)
+    : TThread(owner), fOccupationTree(occTree), fTarget(target) {}
+
+void TTreeLoader::loadTree() {
+    try {
+        progressStatus = systemMessage.get(QStringLiteral("MSG_ARABIC_LOAD_TREE"));
+        reportProgress(10);
+        fOccList = fOccupationTree->load();
+        if (fOccList.empty()) {
+            exitStatus = TLoadStatus::tsFailure;
+        } else {
+            reportProgress(30);
+            fillTree();
+            exitStatus = TLoadStatus::tsSuccess;
+        }
+    } catch (const std::exception&) {
+        // The waiting start-up must always hear how the load ended.
+        exitStatus = TLoadStatus::tsFailure;
+    }
+    Synchronize([this] { notifyExit(); });
+}
+
+void TTreeLoader::fillTree() {
+    const auto count = static_cast<std::int64_t>(fOccList.size());
+    for (std::int64_t index = 0; index < count; ++index) {
+        auto& occupation = fOccList[static_cast<size_t>(index)];
+        Synchronize([this, &occupation] { insertOccupation(fTarget->GetFirstNode(), nullptr, occupation); });
+        const auto step = static_cast<int>(index * 70 / count);
+        reportProgress(step >= 70 ? 100 : 30 + step);
+    }
+    fOccList.clear();
+    reportProgress(100);
+    Pause(std::chrono::milliseconds(600));
+}
+
+bool TTreeLoader::insertOccupation(TTreeNode* node, TTreeNode* parent, std::unique_ptr<TOccupation>& occupation) {
+    if (node) {
+        const QString prefix = occupation->Code().left(node->Level() + 1);
+        for (TTreeNode* sibling = node; sibling; sibling = sibling->getNextSibling()) {
+            if (occupationOf(sibling)->Code() != prefix)
+                continue;
+            if (!sibling->HasChildren()) {
+                addNode(sibling, occupation);
+                return true;
+            }
+            return insertOccupation(sibling->getFirstChild(), sibling, occupation);
+        }
+    }
+    addNode(parent, occupation);
+    return true;
+}
+
+void TTreeLoader::addNode(TTreeNode* parent, std::unique_ptr<TOccupation>& occupation) {
+    const QString& text =
+        settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
+    fTarget->AddChildObject(parent, text, std::move(occupation));
+}
+
+void TTreeLoader::reportProgress(int percent) {
+    progressPercent = percent;
+    Synchronize([this] { notifyProgress(); });
+}
+
+void TTreeLoader::notifyExit() { fOnExit(nullptr, exitStatus); }
+
+void TTreeLoader::notifyProgress() { fOnProgress(this, progressPercent, progressStatus); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "classification/UOccupation.h"
+#include "platform/UEvent.h"
+#include "platform/UThread.h"
+
+#include <QString>
+#include <cstdint>
+
+class TOccupationTree;
+class TTreeNode;
+class TTreeNodes;
+
+// How a tree load ended.
+enum class TLoadStatus : std::uint8_t { tsSuccess = 0, tsTerminated = 1, tsFailure = 2 };
+
+namespace UTreeLoader {
+// The end of a load; Tree is always nullptr, receivers read only Result.
+using TOnExitEvent = TBoundEvent<QObject* /*Tree*/, TLoadStatus /*Result*/>;
+using TOnProgressEvent = TBoundEvent<QObject* /*Sender*/, int /*percent*/, const QString& /*Status*/>;
+} // namespace UTreeLoader
+
+// The worker that reads every occupation and builds the classification tree from the
+// codes: an occupation hangs under the node whose code is its own code cut to that
+// level's length. Every insertion and every report is handed to the UI thread, one at
+// a time, while the worker waits. Each record goes to the node that shows it.
+class TTreeLoader final : public TThread {
+    Q_OBJECT
+
+public:
+    TTreeLoader(TOccupationTree* occTree, TTreeNodes* target, QObject* owner = nullptr);
+
+    void setOnExit(const UTreeLoader::TOnExitEvent& handler) { fOnExit = handler; }
+    void setOnProgress(const UTreeLoader::TOnProgressEvent& handler) { fOnProgress = handler; }
+
+    ~TTreeLoader() override { abandon(); }
+
+protected:
+    void Execute() override { loadTree(); }
+
+private:
+    void loadTree();
+    void fillTree();
+    // Places occupation among the row of siblings that starts at node (nullptr for an
+    // empty row) under parent (nullptr for the roots); the node it makes owns it.
+    bool insertOccupation(TTreeNode* node, TTreeNode* parent, std::unique_ptr<TOccupation>& occupation);
+    void addNode(TTreeNode* parent, std::unique_ptr<TOccupation>& occupation);
+    void reportProgress(int percent);
+    void notifyExit();
+    void notifyProgress();
+
+    TOccupationTree* fOccupationTree;
+    TTreeNodes* fTarget;
+    TOccupationList fOccList;
+    UTreeLoader::TOnExitEvent fOnExit;
+    UTreeLoader::TOnProgressEvent fOnProgress;
+    TLoadStatus exitStatus = TLoadStatus::tsSuccess;
+    int progressPercent = 0;
+    QString progressStatus;
+};
+
+// The occupation a classification tree node carries.
+const TOccupation* occupationOf(const TTreeNode* node);
