@@ -12,3 +12,8 @@ std::optional<QStringList> splitString(const QString& text, QChar separator);
 // The text without the characters up to and including the space (code points 0 to 32)
 // at either end; other white space, such as a no-break space, stays.
 QString Trim(const QString& text);
+
+// The text of a count pattern from the catalogue with the count filled in: its first
+// integer conversion (%d, %i or %u, with optional flags - + space 0 # and a width of at
+// most three digits) takes the count, %% becomes %, and every other % stays as it is.
+QString formatCount(const QString& pattern, int count);

@@ -44,35 +44,35 @@ void TThread::run() {
 }
 
 void TThread::Synchronize(const std::function<void()>& call) {
-    auto handOff = std::make_shared<THandOff>();
-    handOff->call = call;
-    {
-        std::lock_guard lock(fLock);
-        if (fAbandoned)
-            throw EAbandoned{};
-    }
-    QMetaObject::invokeMethod(this, [this, handOff] { serve(*handOff); }, Qt::QueuedConnection);
+    THandOff handOff{call, nullptr, false};
     std::unique_lock lock(fLock);
-    fChanged.wait(lock, [this, &handOff] { return handOff->done || fAbandoned; });
-    if (!handOff->done)
+    if (fAbandoned)
         throw EAbandoned{};
-    if (handOff->error)
-        std::rethrow_exception(handOff->error);
+    fPending = &handOff;
+    // The call travels through the lock, not through the queued event, which carries
+    // nothing but the request to serve it.
+    QMetaObject::invokeMethod(this, "servePending", Qt::QueuedConnection);
+    fChanged.wait(lock, [this, &handOff] { return handOff.done || fAbandoned; });
+    fPending = nullptr;
+    if (!handOff.done)
+        throw EAbandoned{};
+    if (handOff.error)
+        std::rethrow_exception(handOff.error);
 }
 
-void TThread::serve(THandOff& handOff) {
-    {
-        std::lock_guard lock(fLock);
-        if (fAbandoned)
-            return;
-    }
+void TThread::servePending() {
+    std::unique_lock lock(fLock);
+    THandOff* handOff = fPending;
+    if (!handOff || fAbandoned)
+        return;
+    lock.unlock();
     try {
-        handOff.call();
+        handOff->call();
     } catch (...) {
-        handOff.error = std::current_exception();
+        handOff->error = std::current_exception();
     }
-    std::lock_guard lock(fLock);
-    handOff.done = true;
+    lock.lock();
+    handOff->done = true;
     fChanged.notify_all();
 }
 

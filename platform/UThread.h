@@ -44,9 +44,13 @@ private:
     struct EAbandoned {};
 
     void run() final;
-    void serve(THandOff& handOff);
+    // Runs the hand-off the worker is waiting on; called on the UI thread.
+    Q_INVOKABLE void servePending();
 
+    // Guards the fields below and everything the worker and the UI thread exchange, so
+    // that each side's writes happen before the other side's reads.
     std::mutex fLock;
+    THandOff* fPending = nullptr;
     std::condition_variable fChanged;
     bool fAbandoned = false;
     bool fRunEnded = false;

@@ -61,7 +61,8 @@ int TTreeNodes::columnCount(const QModelIndex&) const { return 1; }
 
 QVariant TTreeNodes::data(const QModelIndex& index, int role) const {
     const TTreeNode* node = nodeAt(index);
-    if (!node || role != Qt::DisplayRole)
+    // The tool tip repeats the text: a long title may not fit the width of the view.
+    if (!node || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return node->fText;
 }

@@ -15,7 +15,8 @@ public:
     TObject* Data() const { return fData.get(); }
     // 0 for a root node, one more per step down.
     int Level() const { return fLevel; }
-    TTreeNode* Parent() const { return fParent; }
+    // The parent node, or nullptr for a root node.
+    TTreeNode* Parent() const { return fParent && fParent->fLevel >= 0 ? fParent : nullptr; }
     TTreeNode* getFirstChild() const { return fChildren.empty() ? nullptr : fChildren.front().get(); }
     TTreeNode* getNextSibling() const;
     bool HasChildren() const { return !fChildren.empty(); }

@@ -1,0 +1,80 @@
+#include "app/UMain.h"
+
+#include "app/UAbout.h"
+#include "app/USplash.h"
+#include "core/UMessage.h"
+#include "platform/UApplication.h"
+#include "platform/UControls.h"
+#include "workspaces/UArabicInterface.h"
+#include "workspaces/UEnglishInterface.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+TformMainAr* formMainAr = nullptr;
+
+TformMainAr::TformMainAr()
+    : frameArabic(nullptr), frameEnglish1(nullptr), imgHeader(new TImage(this)), Image1(new TImage(this)) {
+    setObjectName(QStringLiteral("formMainAr"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(898, 670);
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    imgHeader->setObjectName(QStringLiteral("imgHeader"));
+    imgHeader->setGeometry(180, 0, 726, 114);
+    imgHeader->loadPicture(QStringLiteral(":/art/header.svg"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(320, 40, 105, 105);
+    frameArabic = new TframeArabic(this);
+    frameArabic->setGeometry(2, -1, 904, 671);
+    frameEnglish1 = new TframeEnglish(this);
+    frameEnglish1->setGeometry(0, -1, 899, 671);
+}
+
+TformMainAr::~TformMainAr() = default;
+
+bool TformMainAr::FormShow() {
+    TApplication* application = TApplication::instance();
+    centreOnDesktop(*formSplash);
+    formSplash->show();
+    while (formSplash->Tag() == 0 && !application->Terminated())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    formSplash->hide();
+    if (application->Terminated())
+        return false;
+    application->setTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
+    setWindowTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
+    return true;
+}
+
+void TformMainAr::setVisible(bool visible) {
+    if (visible && !fShownBefore) {
+        fShownBefore = true;
+        if (!FormShow())
+            return;
+        centreOnDesktop(*this);
+    }
+    QWidget::setVisible(visible);
+}
+
+void TformMainAr::closeForm() { close(); }
+
+void TformMainAr::closeEvent(QCloseEvent* event) {
+    event->accept();
+    TApplication::instance()->Terminate(0);
+}
+
+TWindows::TWindows()
+    : fMain(std::make_unique<TformMainAr>()), fSplash(std::make_unique<TformSplash>()),
+      fAbout(std::make_unique<TformAbout1>()) {
+    formMainAr = fMain.get();
+    formSplash = fSplash.get();
+    formAbout1 = fAbout.get();
+}
+
+TWindows::~TWindows() {
+    formAbout1 = nullptr;
+    formSplash = nullptr;
+    formMainAr = nullptr;
+}

@@ -1,0 +1,46 @@
+#include "platform/UApplication.h"
+
+#include "platform/UException.h"
+#include "platform/UMessageBox.h"
+
+#include <QFont>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Noto Sans covers Latin and French; Noto Sans Arabic takes over for Arabic script.
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")});
+    font.setPixelSize(11);
+    setFont(font);
+}
+
+void TApplication::setTitle(const QString& title) {
+    fTitle = title;
+    setApplicationDisplayName(title);
+}
+
+void TApplication::Terminate(int exitStatus) {
+    fTerminated = true;
+    fExitStatus = exitStatus;
+    exit(exitStatus);
+}
+
+void TApplication::clearTerminated() {
+    fTerminated = false;
+    fExitStatus = 0;
+}
+
+int TApplication::Run() { return fTerminated ? fExitStatus : exec(); }
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const auto* ownError = dynamic_cast<const Exception*>(&error);
+    ShowMessage(ownError ? ownError->Message() : QString::fromLocal8Bit(error.what()));
+}

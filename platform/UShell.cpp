@@ -1,0 +1,6 @@
+#include "platform/UShell.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void openWebAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }

@@ -1,0 +1,111 @@
+#include "platform/UStringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+
+namespace {
+
+// The rows of a grid before its first fill: empty, with nothing attached.
+class TEmptyRows final : public TGridRows {
+public:
+    explicit TEmptyRows(int count) : fCount(count) {}
+    int count() const override { return fCount; }
+    QString cell(int, int) const override { return {}; }
+    TObject* object(int) const override { return nullptr; }
+
+private:
+    int fCount;
+};
+
+// Fourteen empty rows under the header until the grid is first filled.
+constexpr int kDesignTimeDataRows = 14;
+
+} // namespace
+
+// The grid's rows as a Qt table model: the header row is the horizontal header, data
+// row r is model row r - 1. Cells are read from the rows when they are drawn.
+class TStringGridModel final : public QAbstractTableModel {
+public:
+    TStringGridModel() : fRows(std::make_unique<TEmptyRows>(kDesignTimeDataRows)) {}
+
+    const TGridRows& rows() const { return *fRows; }
+    std::unique_ptr<TGridRows> replaceRows(std::unique_ptr<TGridRows> rows) {
+        beginResetModel();
+        std::swap(fRows, rows);
+        endResetModel();
+        return rows;
+    }
+    const QString& header(int column) const { return fHeaders[static_cast<size_t>(column)]; }
+    void setHeader(int column, const QString& text) {
+        fHeaders[static_cast<size_t>(column)] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : fRows->count(); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : TStringGrid::ColCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return fRows->cell(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return header(section);
+    }
+
+private:
+    std::unique_ptr<TGridRows> fRows;
+    std::array<QString, TStringGrid::ColCount> fHeaders;
+};
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make_unique<TStringGridModel>()) {
+    setModel(fModel.get());
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setDefaultSectionSize(22);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClicked(); });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit doubleClicked(); });
+}
+
+TStringGrid::~TStringGrid() {
+    // The view lets go of the model before the model goes.
+    setModel(nullptr);
+}
+
+int TStringGrid::RowCount() const { return fModel->rows().count() + 1; }
+
+QString TStringGrid::Cells(int column, int row) const {
+    return row == 0 ? fModel->header(column) : fModel->rows().cell(row - 1, column);
+}
+
+TObject* TStringGrid::Objects(int column, int row) const {
+    return column == 0 && row > 0 ? fModel->rows().object(row - 1) : nullptr;
+}
+
+void TStringGrid::setHeaderCell(int column, const QString& text) { fModel->setHeader(column, text); }
+
+void TStringGrid::setColWidth(int column, int width) { horizontalHeader()->resizeSection(column, width); }
+
+int TStringGrid::Row() const {
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        return current.row() + 1;
+    return fModel->rows().count() > 0 ? 1 : 0;
+}
+
+std::unique_ptr<TGridRows> TStringGrid::assignRows(std::unique_ptr<TGridRows> rows) {
+    std::unique_ptr<TGridRows> previous = fModel->replaceRows(std::move(rows));
+    if (fModel->rowCount() > 0)
+        setCurrentIndex(fModel->index(0, 0));
+    return previous;
+}

@@ -1,0 +1,73 @@
+#include "workspaces/UArabicInterface.h"
+
+namespace {
+
+TFrameDesign arabicDesign() {
+    QHash<QString, QString> captions{
+        {"GroupBox1", "هيكلية التصنيف"},
+        {"Label1", "الرقم الرمزي"},
+        {"Label2", "اسم المهنة/العمل (ع)"},
+        {"Label4", "اسم المهنة/العمل (E)"},
+        {"Label5", "اسم المهنة/العمل (F)"},
+        {"Label6", "الوصف المختصر (ع)"},
+        {"Label8", "الوصف المختصر (E)"},
+        {"Label7", "الوصف المختصر (F)"},
+        {"Label9", "الوصف التفصيلي"},
+        {"GroupBox3", " البحث "},
+        {"rdSrchCode", "بحث وفق الرقم الرمزي"},
+        {"Label12", "الرقم الرمزي"},
+        {"rdSrchKeyword", "بحث وفق الكلمات المفتاحية"},
+        {"lbl", "اسم المهنة/العمل"},
+        {"Label10", "الوصف"},
+        {"Label13", "مستوى المهارة"},
+        {"btnSearch", "ابحث"},
+        {"lblSrchStatus", "Search Result"},
+        {"GroupBox4", "النتائج"},
+        {"Label11", "ترتيب النتائج حسب:"},
+        {"rdOrderASC", "ترتيب تصاعدي"},
+        {"rdOrderDESC", "ترتيب تنازلي"},
+        {"GroupBox5", " جدول مقارنة التصنيف العربي المعياري للمهن وما يقابله في التصنيف الدولي المعياري للمهن "},
+        {"GroupBox6", "   جدول مقارنة التصنيف الدولي المعياري للمهن وما يقابله في التصنيف العربي المعياري للمهن  "},
+        {"Label14", "ابحث عن:"},
+        {"Label16", "ابحث عن:"},
+        {"btnA2ISearch", "بحث"},
+        {"btnsrchI2A", "بحث"},
+    };
+    for (int level = 1; level <= 5; ++level)
+        captions.insert(QStringLiteral("chboxLevel%1").arg(level), QStringLiteral("مستوى %1").arg(level));
+    return {
+        Qt::RightToLeft,
+        QStringLiteral(":/art/banner-ar.svg"),
+        QStringLiteral("pageControlMain"),
+        {"View", "Search", "Cross1", "Cross2"},
+        {{{"btnBrowse", "استعراض"},
+          {"Button3", "بحث"},
+          {"Button5", "جدول المقارنة: عربي - دولي"},
+          {"Button6", "جدول المقارنة: دولي - عربي"},
+          {"btnAbout", "حول النظام"},
+          {"Button1", "إغلاق"}}},
+        true,
+        captions,
+        {"MSG_SEARCH_RESULTS_CODE", "MSG_SEARCH_RESULTS_AR_TITLE", "MSG_SEARCH_RESULTS_EN_TITLE",
+         "MSG_SEARCH_RESULTS_FR_TITLE"},
+        {&TOccupation::Code, &TOccupation::ArabicTitle, &TOccupation::EnglishTitle, &TOccupation::FrenshTitle},
+        {"MSG_GRID_AR_TITLE", "MSG_GRID_AR_CODE", "MSG_GRID_INT_CODE", "MSG_GRID_INT_TITLE"},
+        {&TCrossReference::ArabicTitle, &TCrossReference::ArabicCode, &TCrossReference::InternationalCode,
+         &TCrossReference::InternationalTitle},
+        false,
+    };
+}
+
+} // namespace
+
+TframeArabic::TframeArabic(QWidget* parent) : TWorkspaceFrame(arabicDesign(), parent) {
+    setObjectName(QStringLiteral("frameArabic"));
+    bindSideButtons<TframeArabic>(this, {&TframeArabic::btnBrowseClick, &TframeArabic::Button3Click, &TframeArabic::Button5Click, &TframeArabic::Button6Click, &TframeArabic::btnAboutClick, &TframeArabic::Button1Click});
+}
+
+void TframeArabic::btnBrowseClick() { showPage(0); }
+void TframeArabic::Button3Click() { showPage(1); }
+void TframeArabic::Button5Click() { showPage(2); }
+void TframeArabic::Button6Click() { showPage(3); }
+void TframeArabic::btnAboutClick() { showAbout(); }
+void TframeArabic::Button1Click() { closeProgram(); }
