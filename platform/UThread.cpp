@@ -4,32 +4,29 @@
 #include <exception>
 
 struct TThread::THandOff {
-    std::function<void()> call;
+    const std::function<void()>& call;
     std::exception_ptr error;
     bool done = false;
 };
 
-TThread::TThread(QObject* owner) : QThread(owner) {}
+TThread::TThread(QObject* owner) : QObject(owner) {}
 
 TThread::~TThread() { abandon(); }
 
 void TThread::abandon() {
-    std::unique_lock lock(fLock);
-    fAbandoned = true;
-    fChanged.notify_all();
-    // Waiting on our own flag, not only on QThread, lets the sanitizers see the
-    // worker's last writes happen before the object goes.
-    fChanged.wait(lock, [this] { return fRunEnded || !fStarted; });
-    lock.unlock();
-    wait();
+    {
+        std::lock_guard lock(fLock);
+        fAbandoned = true;
+        fChanged.notify_all();
+    }
+    if (fThread.joinable())
+        fThread.join();
 }
 
 void TThread::start() {
-    {
-        std::lock_guard lock(fLock);
-        fStarted = true;
-    }
-    QThread::start();
+    std::lock_guard lock(fLock);
+    fStarted = true;
+    fThread = std::thread(&TThread::run, this);
 }
 
 void TThread::run() {
@@ -38,9 +35,7 @@ void TThread::run() {
     } catch (...) {
         // An error the worker leaves unhandled ends it; it has no one to report to.
     }
-    std::lock_guard lock(fLock);
-    fRunEnded = true;
-    fChanged.notify_all();
+    emit finished();
 }
 
 void TThread::Synchronize(const std::function<void()>& call) {
@@ -87,7 +82,7 @@ TWorkerSet::~TWorkerSet() = default;
 void TWorkerSet::keep(std::unique_ptr<TThread> worker) {
     const TThread* kept = worker.get();
     // finished comes from the worker's own thread; the release runs here, on the UI thread.
-    connect(kept, &QThread::finished, this, [this, kept] { release(kept); }, Qt::QueuedConnection);
+    connect(kept, &TThread::finished, this, [this, kept] { release(kept); }, Qt::QueuedConnection);
     fWorkers.push_back(std::move(worker));
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // A worker thread, created suspended. Its only way to the UI thread is Synchronize: the
@@ -17,7 +17,7 @@
 // call having run, later ones are not made, and Execute unwinds. Every worker class
 // abandons its thread first thing in its destructor, while its own members still
 // exist, so a thread never outlives what it uses.
-class TThread : public QThread {
+class TThread : public QObject {
     Q_OBJECT
 
 public:
@@ -26,6 +26,10 @@ public:
 
     void start();
     bool Started() const { return fStarted; }
+
+signals:
+    // Execute has returned; sent from the worker, received on the owner's thread.
+    void finished();
 
 protected:
     virtual void Execute() = 0;
@@ -43,7 +47,7 @@ private:
     // Unwinds Execute once the thread has been abandoned.
     struct EAbandoned {};
 
-    void run() final;
+    void run();
     // Runs the hand-off the worker is waiting on; called on the UI thread.
     Q_INVOKABLE void servePending();
 
@@ -53,8 +57,8 @@ private:
     THandOff* fPending = nullptr;
     std::condition_variable fChanged;
     bool fAbandoned = false;
-    bool fRunEnded = false;
     bool fStarted = false;
+    std::thread fThread;
 };
 
 // Owns worker threads and releases each one once it has finished.

@@ -216,6 +216,29 @@ private slots:
         QVERIFY(catalogue.get("MSG_SEARCH_RESULTS_COUNT").contains("%d"));
     }
 
+    void countPattern_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Occupations found: %d" << "Occupations found: 3";
+        QTest::newRow("i and u") << "%i / %u" << "3 / %u";
+        QTest::newRow("width") << "[%5d]" << "[    3]";
+        QTest::newRow("zero padded") << "[%03d]" << "[003]";
+        QTest::newRow("left aligned") << "[%-4d]" << "[3   ]";
+        QTest::newRow("sign") << "%+d" << "+3";
+        QTest::newRow("percent sign") << "100%% sure: %d" << "100% sure: 3";
+        QTest::newRow("only the first conversion") << "%d of %d" << "3 of %d";
+        QTest::newRow("other conversions stay") << "%s %x %n %p %.2d %d" << "%s %x %n %p %.2d 3";
+        QTest::newRow("huge width is text") << "%999999999d" << "%999999999d";
+        QTest::newRow("lone percent at the end") << "found %" << "found %";
+        QTest::newRow("no conversion") << "عدد المهن" << "عدد المهن";
+        QTest::newRow("Arabic around it") << "عدد المهن التي عُثر عليها: %d" << "عدد المهن التي عُثر عليها: 3";
+    }
+    void countPattern() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QCOMPARE(formatCount(pattern, 3), text);
+    }
+
     void trim_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");

@@ -1,0 +1,172 @@
+// The cross-reference pages: one keystroke (query and grid refill) on a crosswalk of
+// 10,000 rows, against the query alone; and the grid refill for 1,000 and 100,000
+// rows, which must cost the same.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/velmora_bench
+
+#include "classification/UCrossRefController.h"
+#include "classification/USQLiteDatabase.h"
+#include "core/USettings.h"
+#include "platform/UApplication.h"
+#include "platform/UStringGrid.h"
+#include "tests/support/FixtureDatabase.h"
+#include "app/UMain.h"
+#include "workspaces/UEnglishInterface.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+constexpr int kCrosswalkRows = 10000;
+
+QString crosswalkRows(int count) {
+    QString sql;
+    for (int id = 1; id <= count; ++id) {
+        const QString group = QString::number(1000 + id % 9000);
+        sql += QStringLiteral("insert into A2I values (%1, '%2', '%2%3', 'International title %1', 'مهنة رقم %1');")
+                   .arg(id)
+                   .arg(group)
+                   .arg(id % 100, 3, 10, QChar(u'0'));
+    }
+    return sql;
+}
+
+// A crosswalk database, and the program's windows with the English frame prepared over
+// it, the main window on screen (offscreen) once the tree has loaded.
+struct TCrossReferencePage {
+    TCrossReferencePage() : fixture(kClassificationSchema + occupationRow(1, "1") + crosswalkRows(kCrosswalkRows)) {
+        settings.setDatabaseFile(fixture.path());
+        settings.setLanguage(LangEnglish);
+        TframeEnglish* frame = formMainAr->frameEnglish1;
+        frame->initilaize();
+        frame->prepare();
+        formMainAr->show();
+        edit = frame->findChild<QLineEdit*>(QStringLiteral("edtA2I"));
+        frame->findChild<QPushButton*>(QStringLiteral("Button5"))->click(); // the ASCO to ISCO page
+    }
+
+    FixtureDatabase fixture;
+    TWindows windows;
+    QLineEdit* edit = nullptr;
+};
+
+// Made in main, after the application object and gone before it.
+TCrossReferencePage* gPage = nullptr;
+
+TCrossReferencePage& page() { return *gPage; }
+
+// A keystroke that narrows the table to a tenth of it, and the one that empties the
+// keyword again and brings the whole table back.
+const QString kNarrowing = QStringLiteral("title 1");
+
+void BM_QueryOnly(benchmark::State& state) {
+    TSQLiteDatabase database(page().fixture.path());
+    TCrossRefController controller;
+    controller.setDatabase(&database);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(controller.searchA2I(kNarrowing));
+}
+BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeNarrowing(benchmark::State& state) {
+    QLineEdit* edit = page().edit;
+    for (auto _ : state) {
+        edit->setText(kNarrowing);
+        QCoreApplication::processEvents(); // the repaint is part of the keystroke
+        state.PauseTiming();
+        edit->setText(kNarrowing.left(kNarrowing.size() - 1));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_KeystrokeNarrowing)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeWholeTable(benchmark::State& state) {
+    QLineEdit* edit = page().edit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        edit->setText(QString());
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_KeystrokeWholeTable)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<TGridRows> rowsOf(int count) {
+    TCrossReferenceList list;
+    list.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto row = std::make_unique<TCrossReference>();
+        row->setId(i);
+        row->setInternationalTitle(QStringLiteral("International title %1").arg(i));
+        row->setArabicTitle(QStringLiteral("مهنة رقم %1").arg(i));
+        list.push_back(std::move(row));
+    }
+    return std::make_unique<TRecordRows<TCrossReference>>(
+        std::move(list), TRecordRows<TCrossReference>::TColumns{&TCrossReference::InternationalTitle,
+                                                                &TCrossReference::InternationalCode,
+                                                                &TCrossReference::ArabicCode,
+                                                                &TCrossReference::ArabicTitle});
+}
+
+void BM_GridRefill(benchmark::State& state) {
+    TStringGrid grid;
+    grid.resize(703, 475);
+    grid.show();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TGridRows> rows = rowsOf(count);
+        state.ResumeTiming();
+        std::unique_ptr<TGridRows> previous = grid.assignRows(std::move(rows));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        previous.reset(); // releasing the old list is the caller's, measured apart
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridRefill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Prints, after the usual table, each figure as a ratio to its baseline of this run.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        printRatio("BM_KeystrokeNarrowing", "BM_QueryOnly");
+        printRatio("BM_KeystrokeWholeTable", "BM_QueryOnly");
+        printRatio("BM_GridRefill/100000", "BM_GridRefill/1000");
+    }
+
+private:
+    void printRatio(const std::string& measured, const std::string& baseline) {
+        if (fTimes.count(measured) && fTimes.count(baseline) && fTimes[baseline] > 0)
+            std::printf("ratio %s / %s = %.2f\n", measured.c_str(), baseline.c_str(),
+                        fTimes[measured] / fTimes[baseline]);
+    }
+
+    std::map<std::string, double> fTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TCrossReferencePage crossReferencePage;
+    gPage = &crossReferencePage;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The program's own tree loader over a database imported from ESCO's published files:
+// ten roots, every group below its parent group and every occupation below its unit
+// group. Skipped where the ESCO files are not at hand.
+
+#include "classification/USQLiteDatabase.h"
+#include "core/USettings.h"
+#include "platform/UTreeNodes.h"
+#include "tests/support/ServeUntil.h"
+#include "workers/UTreeController.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString escoFolder() {
+    const QString configured = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_ESCO_DIR"));
+    return configured.isEmpty() ? QDir(VELMORA_SOURCE_DIR).filePath(QStringLiteral("../shared/data/esco")) : configured;
+}
+
+// Every node below a root, with the code of the node above it.
+void collectParents(const TTreeNode* node, QHash<QString, QString>& parentOf) {
+    for (; node; node = node->getNextSibling()) {
+        const QString code = occupationOf(node)->Code();
+        parentOf.insert(code, node->Parent() ? occupationOf(node->Parent())->Code() : QString());
+        collectParents(node->getFirstChild(), parentOf);
+    }
+}
+
+} // namespace
+
+class TestEscoTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importedClassificationLoadsAsATree() {
+        if (!QFile::exists(escoFolder() + QStringLiteral("/occupations_en.csv")))
+            QSKIP("ESCO files not found; set VELMORA_ESCO_DIR");
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("KAVDB"));
+        QProcess importer;
+        importer.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/import-esco"), {escoFolder(), database});
+        QVERIFY(importer.waitForFinished(120000));
+        QVERIFY2(importer.exitCode() == 0, importer.readAllStandardError().constData());
+
+        settings.setLanguage(LangEnglish);
+        TTreeNodes nodes;
+        TTreeControler controller(&nodes);
+        QVERIFY(controller.initializeDatabase(database));
+        bool loaded = false;
+        controller.setOnExit({&nodes, [&loaded](QObject*, TLoadStatus Result) {
+                                  loaded = Result == TLoadStatus::tsSuccess;
+                              }});
+        controller.buildTree();
+        QVERIFY(serveUntil([&loaded] { return loaded; }, 120000));
+
+        int roots = 0;
+        for (const TTreeNode* root = nodes.GetFirstNode(); root; root = root->getNextSibling())
+            ++roots;
+        QCOMPARE(roots, 10);
+        QHash<QString, QString> parentOf;
+        collectParents(nodes.GetFirstNode(), parentOf);
+        QCOMPARE(parentOf.size(), nodes.Count()); // every code once
+        for (auto entry = parentOf.cbegin(); entry != parentOf.cend(); ++entry) {
+            const QString& code = entry.key();
+            const QString expected = code.size() == 7 ? code.left(4) : code.left(code.size() - 1);
+            QVERIFY2(entry.value() == expected, qPrintable(code + " hangs below " + entry.value()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEscoTree)
+#include "tst_escotree.moc"
