@@ -4,6 +4,7 @@
 #include "platform/UMessageBox.h"
 
 #include <QFont>
+#include <QThread>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Noto Sans covers Latin and French; Noto Sans Arabic takes over for Arabic script.
@@ -21,7 +22,11 @@ void TApplication::setTitle(const QString& title) {
 void TApplication::Terminate(int exitStatus) {
     fTerminated = true;
     fExitStatus = exitStatus;
-    exit(exitStatus);
+    // Only a running event loop is told to return. Told while none runs (the start-up's
+    // wait serves events without one), Qt keeps the request, and every modal loop started
+    // later returns at once, unanswered, even after clearTerminated.
+    if (QThread::currentThread()->loopLevel() > 0)
+        exit(exitStatus);
 }
 
 void TApplication::clearTerminated() {

@@ -1,0 +1,153 @@
+// The start-up of the real windows: the language chosen on the splash, the progress shown
+// while the tree loads, the titles once it has loaded, and every way the start-up gives up.
+
+#include "app/UMain.h"
+#include "app/USplash.h"
+#include "platform/UTreeView.h"
+#include "tests/support/WidgetTesting.h"
+#include "workspaces/UWorkspaceFrame.h"
+
+#include <QFile>
+#include <QProgressBar>
+
+Q_DECLARE_METATYPE(TLanguage)
+
+namespace {
+
+// One value the splash's progress bar took, and what was on screen when it did.
+struct ProgressStep {
+    int value;
+    bool splashVisible;
+    bool mainVisible;
+};
+
+void setCatalogueFile(TLanguage language, const QString& fileName) {
+    if (language == LangArabic)
+        settings.setArabicResFile(fileName);
+    else
+        settings.setEnglishResFile(fileName);
+}
+
+} // namespace
+
+class StartUpTests : public QObject {
+    Q_OBJECT
+
+    TestCatalogues fCatalogues;
+
+private slots:
+    void init() { fCatalogues.use(); }
+    void cleanup() { TApplication::instance()->clearTerminated(); }
+
+    void languageChoice_data() {
+        QTest::addColumn<TLanguage>("language");
+        QTest::newRow("Enter on the untouched list: Arabic") << LangArabic;
+        QTest::newRow("English Language chosen") << LangEnglish;
+    }
+    void languageChoice() {
+        QFETCH(TLanguage, language);
+        const FixtureDatabase database(sampleDatabaseSql());
+        settings.setDatabaseFile(database.path());
+        // The other catalogue cannot be read: the start-up gets through only by reading the chosen one.
+        setCatalogueFile(language == LangArabic ? LangEnglish : LangArabic, fCatalogues.folder() + "/absent.txt");
+        MessageBoxAnswerer answerer;
+        QList<ProgressStep> steps;
+        bool splashVisibleAsMainShows = true;
+        std::unique_ptr<ShowRecorder> mainShows;
+        const auto windows = startUp(language, [&] {
+            QObject::connect(formSplash->progressInitialize, &QProgressBar::valueChanged, formSplash, [&](int value) {
+                steps.append({value, formSplash->isVisible(), formMainAr->isVisible()});
+            });
+            mainShows =
+                std::make_unique<ShowRecorder>(formMainAr, [&] { splashVisibleAsMainShows = formSplash->isVisible(); });
+        });
+
+        QCOMPARE(answerer.texts(), QStringList());
+        QVERIFY(!TApplication::instance()->Terminated());
+        QCOMPARE(settings.Language(), language);
+        QVERIFY(formMainAr->isVisible());
+        QVERIFY(!formSplash->isVisible());
+        QVERIFY(!splashVisibleAsMainShows);
+        QVERIFY(chosenFrame(language).isVisible());
+        QVERIFY(otherFrame(language).isHidden());
+
+        // 10 as the load starts, 30 once the records are read, then up to 100 as the tree fills.
+        QVERIFY(steps.size() > 3);
+        QCOMPARE(steps[0].value, 10);
+        QCOMPARE(steps[1].value, 30);
+        QCOMPARE(steps.last().value, 100);
+        for (qsizetype i = 1; i < steps.size(); ++i)
+            QVERIFY2(steps[i].value > steps[i - 1].value, qPrintable(QString::number(steps[i].value)));
+        for (const ProgressStep& step : steps) {
+            QVERIFY(step.splashVisible);
+            QVERIFY(!step.mainVisible);
+        }
+
+        const QString title = TestCatalogues::text(language, "MSG_APP_TITLE");
+        QCOMPARE(TApplication::instance()->Title(), title);
+        QCOMPARE(formMainAr->windowTitle(), title);
+        QCOMPARE(formSplash->windowTitle(), title);
+    }
+
+    void failedStartUp_data() {
+        QTest::addColumn<QString>("databaseSql");     // a null text: no database file at all
+        QTest::addColumn<QString>("arabicCatalogue"); // a null text: the test catalogue
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("wholeMessage"); // else the message begins with it
+        QTest::addColumn<bool>("treeEmpty");
+
+        const QString withoutOccupations = QString(kClassificationSchema).section(u';', 1);
+        QTest::newRow("database without the occupation table")
+            << withoutOccupations << QString() << "Database could not be initialized" << true << true;
+        QTest::newRow("no database file")
+            << QString() << QString() << TestCatalogues::text(LangArabic, "MSG_ARABIC_DB_MISSING") << true << true;
+        const QString cannotRead = QStringLiteral("The interface texts could not be read.\nCannot open file \"%1\"");
+        const QString absentCatalogue = fCatalogues.folder() + "/absent.txt";
+        QTest::newRow("no catalogue file")
+            << sampleDatabaseSql() << absentCatalogue << cannotRead.arg(absentCatalogue) << false << true;
+        QTest::newRow("catalogue is a folder")
+            << sampleDatabaseSql() << fCatalogues.folder() << cannotRead.arg(fCatalogues.folder()) << false << true;
+        QTest::newRow("first cross-reference fill fails")
+            << sampleDatabaseSql() + "drop table A2I; create table A2I (id, int_code, ar_code, int_title, ar_title);"
+                                     "insert into A2I values ('x', '2221', '2221013', 'Nursing', 'ممرض');"
+            << QString() << "The cross-reference tables could not be read.\n'x' is not a valid integer value" << true
+            << false;
+        QTest::newRow("tree load fails: no occupations")
+            << kClassificationSchema << QString() << "System has failed loading data!! System will be shutting down"
+            << true << true;
+    }
+    void failedStartUp() {
+        QFETCH(QString, databaseSql);
+        QFETCH(QString, arabicCatalogue);
+        QFETCH(QString, message);
+        QFETCH(bool, wholeMessage);
+        QFETCH(bool, treeEmpty);
+        const FixtureDatabase database(databaseSql);
+        const QString databaseFile = databaseSql.isNull() ? database.folder() + "/absent.db" : database.path();
+        settings.setDatabaseFile(databaseFile);
+        if (!arabicCatalogue.isNull())
+            settings.setArabicResFile(arabicCatalogue);
+        MessageBoxAnswerer answerer;
+        std::unique_ptr<ShowRecorder> mainShows;
+        const auto windows = startUp(LangArabic, [&] { mainShows = std::make_unique<ShowRecorder>(formMainAr); });
+
+        QCOMPARE(answerer.messages().size(), 1);
+        const QString shown = answerer.messages().first().text;
+        if (wholeMessage)
+            QCOMPARE(shown, message);
+        else
+            QVERIFY2(shown.startsWith(message), qPrintable(shown));
+        QVERIFY(TApplication::instance()->Terminated());
+        QVERIFY(requestedExitStatus() > 0);
+        QVERIFY(!mainShows->shown);
+        QVERIFY(!formMainAr->isVisible());
+        QVERIFY(!formSplash->isVisible());
+        if (treeEmpty)
+            QCOMPARE(control<TTreeView>(chosenFrame(LangArabic), "treeOccupations").Items().Count(), 0);
+        QCOMPARE(QFile::exists(databaseFile), !databaseSql.isNull()); // opening never makes a database
+    }
+};
+
+int main(int argc, char** argv) { return runWidgetTests<StartUpTests>(argc, argv); }
+
+#include "tst_startup.moc"
