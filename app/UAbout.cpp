@@ -33,6 +33,8 @@ TLabel* text(QWidget* parent, const char* name, QRect geometry, const QString& c
     QFont font = label->font();
     font.setBold(bold);
     label->setFont(font);
+    // Tall enough for the font, so that descenders and the dots below Arabic letters show.
+    label->resize(label->width(), qMax(label->height(), label->fontMetrics().height()));
     return label;
 }
 
@@ -82,7 +84,11 @@ TformAbout1::TformAbout1()
     setModal(true);
     Panel1->setAutoFillBackground(true);
     Panel1->setPalette(QPalette(Qt::white));
+    // A hairline round the window: without a border it would melt into a white one below.
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel1->setStyleSheet(QStringLiteral("TPanel#Panel1 { border: 1px solid #9aa5a8; background: white; }"));
     Label1->setLayoutDirection(Qt::RightToLeft);
+
     Label1->setAlignment(Qt::AlignCenter);
     // The captions take the room their text needs in this font; what follows them on
     // their line moves along, and the financing picture gives way to the caption of
