@@ -69,7 +69,7 @@ void BM_QueryOnly(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(controller.searchA2I(kNarrowing));
 }
-BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_KeystrokeNarrowing(benchmark::State& state) {
     QLineEdit* edit = page().edit;
@@ -82,7 +82,7 @@ void BM_KeystrokeNarrowing(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_KeystrokeNarrowing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeNarrowing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_KeystrokeWholeTable(benchmark::State& state) {
     QLineEdit* edit = page().edit;
@@ -95,7 +95,7 @@ void BM_KeystrokeWholeTable(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_KeystrokeWholeTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeWholeTable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 std::unique_ptr<TGridRows> rowsOf(int count) {
     TCrossReferenceList list;
@@ -130,15 +130,16 @@ void BM_GridRefill(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GridRefill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridRefill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
-// Prints, after the usual table, each figure as a ratio to its baseline of this run.
+// Prints, after the usual table, each median as a ratio to its baseline's median of
+// this run.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                fTimes[withoutRepeats(run.run_name.str())] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -149,6 +150,8 @@ public:
     }
 
 private:
+    static std::string withoutRepeats(const std::string& name) { return name.substr(0, name.find("/repeats:")); }
+
     void printRatio(const std::string& measured, const std::string& baseline) {
         if (fTimes.count(measured) && fTimes.count(baseline) && fTimes[baseline] > 0)
             std::printf("ratio %s / %s = %.2f\n", measured.c_str(), baseline.c_str(),
