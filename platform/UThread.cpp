@@ -25,7 +25,6 @@ void TThread::abandon() {
 
 void TThread::start() {
     std::lock_guard lock(fLock);
-    fStarted = true;
     fThread = std::thread(&TThread::run, this);
 }
 

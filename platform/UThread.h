@@ -25,7 +25,6 @@ public:
     ~TThread() override;
 
     void start();
-    bool Started() const { return fStarted; }
 
 signals:
     // Execute has returned; sent from the worker, received on the owner's thread.
@@ -57,7 +56,6 @@ private:
     THandOff* fPending = nullptr;
     std::condition_variable fChanged;
     bool fAbandoned = false;
-    bool fStarted = false;
     std::thread fThread;
 };
 

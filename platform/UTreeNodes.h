@@ -22,8 +22,6 @@ public:
     bool HasChildren() const { return !fChildren.empty(); }
     int Count() const { return static_cast<int>(fChildren.size()); }
     TTreeNode* Item(int index) const { return fChildren[static_cast<size_t>(index)].get(); }
-    // The position among its parent's children.
-    int Index() const { return fIndex; }
 
 private:
     friend class TTreeNodes;
