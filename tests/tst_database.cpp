@@ -14,13 +14,6 @@
 
 namespace {
 
-QStringList codesOf(const TOccupationList& list) {
-    QStringList codes;
-    for (const auto& occupation : list)
-        codes.append(occupation->Code());
-    return codes;
-}
-
 // The message of the error that action raises, or a failure when it raises none.
 template <class Error, class Action> QString raisedMessage(Action action) {
     try {

@@ -32,13 +32,6 @@ const QString kOccupations = QStringLiteral(
     "insert into occupation values (11, '1''23', 'رمز غريب', 'Odd code', 'Code bizarre', '', '', '', '');"
     "insert into occupation values (12, '9', null, null, null, null, null, null, null);");
 
-QStringList codesOf(const TOccupationList& list) {
-    QStringList codes;
-    for (const auto& occupation : list)
-        codes.append(occupation->Code());
-    return codes;
-}
-
 QStringList repeated(const QString& value, int times) {
     QStringList values;
     for (int i = 0; i < times; ++i)

@@ -43,13 +43,6 @@ QString shapeOf(const TTreeNode* node) {
     return row.join(u',');
 }
 
-QStringList codesOf(const TOccupationList& list) {
-    QStringList codes;
-    for (const auto& occupation : list)
-        codes.append(occupation->Code());
-    return codes;
-}
-
 // Receives a tree load's reports as a workspace frame would.
 class LoadReceiver : public QObject {
 public:

@@ -449,9 +449,9 @@ void TWorkspaceFrame::handleSearchExit(TOccupationList SearchResult, TSearchStat
     switch (Result) {
     case TSearchStatus::tsSuccess:
         if (SearchResult.empty()) {
+            // The fill of an empty list cuts the grid to its header row.
             lblSrchStatus->setText(systemMessage.get(QStringLiteral("MSG_SEARCH_RESULTS_EMPTY")));
-            gridSrchResult->assignRows(
-                std::make_unique<TRecordRows<TOccupation>>(std::move(SearchResult), fDesign.searchColumns));
+            fillSearchResults(std::move(SearchResult));
             return;
         }
         lblSrchStatus->setText(formatCount(systemMessage.get(QStringLiteral("MSG_SEARCH_RESULTS_COUNT")),

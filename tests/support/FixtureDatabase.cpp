@@ -40,3 +40,10 @@ QString occupationRow(int id, const QString& code, const QString& englishTitle) 
         .arg(id)
         .arg(code, quoted);
 }
+
+QStringList codesOf(const TOccupationList& list) {
+    QStringList codes;
+    for (const auto& occupation : list)
+        codes.append(occupation->Code());
+    return codes;
+}

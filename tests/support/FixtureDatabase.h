@@ -1,6 +1,9 @@
 #pragma once
 
+#include "classification/UOccupation.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A small SQLite database built by a test in a folder of its own, removed with it.
@@ -23,3 +26,6 @@ extern const QString kClassificationSchema;
 
 // An occupation row: the id, the code and its English title; the other texts derive from them.
 QString occupationRow(int id, const QString& code, const QString& englishTitle = {});
+
+// The codes of a list of occupations, in list order.
+QStringList codesOf(const TOccupationList& list);
