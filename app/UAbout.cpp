@@ -55,7 +55,9 @@ TImage* picture(QWidget* parent, const char* name, QRect geometry, const QString
 }
 
 // Puts a control just after the text of the caption before it, on the same line.
-void placeAfter(QWidget* control, const QLabel* caption) { control->move(caption->geometry().right() + 5, control->y()); }
+void placeAfter(QWidget* control, const QLabel* caption) {
+    control->move(caption->geometry().right() + 5, control->y());
+}
 
 } // namespace
 

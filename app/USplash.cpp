@@ -42,7 +42,8 @@ TformSplash::TformSplash()
     : tmrSplash(new QTimer(this)), Panel1(placed(new QWidget(this), "Panel1", {0, 0, 487, 301})),
       imgHeader(placed(new TImage(Panel1), "imgHeader", {128, 0, 358, 114})),
       Image1(placed(new TImage(Panel1), "Image1", {8, 7, 133, 114})),
-      Label1(boldLabel(Panel1, "Label1", {131, 48, 288, 16}, QStringLiteral("Arab Standard Classification of Occupations"))),
+      Label1(boldLabel(Panel1, "Label1", {131, 48, 288, 16},
+                       QStringLiteral("Arab Standard Classification of Occupations"))),
       Label2(placed(new QLabel(QStringLiteral("ASCO and ISCO-08"), Panel1), "Label2", {131, 70, 141, 14})),
       Bevel4(placed(new TBevel(Qt::Vertical, Panel1), "Bevel4", {1, 1, 2, 299})),
       lblProject(boldLabel(Panel1, "lblProject", {35, 160, 416, 13},
@@ -116,8 +117,10 @@ void TformSplash::tmrSplashTimer() {
         return;
     }
     const bool arabic = settings.Language() == LangArabic;
-    TWorkspaceFrame* chosen = arabic ? static_cast<TWorkspaceFrame*>(formMainAr->frameArabic) : formMainAr->frameEnglish1;
-    TWorkspaceFrame* other = arabic ? static_cast<TWorkspaceFrame*>(formMainAr->frameEnglish1) : formMainAr->frameArabic;
+    TWorkspaceFrame* chosen =
+        arabic ? static_cast<TWorkspaceFrame*>(formMainAr->frameArabic) : formMainAr->frameEnglish1;
+    TWorkspaceFrame* other =
+        arabic ? static_cast<TWorkspaceFrame*>(formMainAr->frameEnglish1) : formMainAr->frameArabic;
     if (!chosen->initilaize()) {
         application->Terminate(1);
         return;

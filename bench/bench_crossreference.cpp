@@ -4,13 +4,13 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/velmora_bench
 
+#include "app/UMain.h"
 #include "classification/UCrossRefController.h"
 #include "classification/USQLiteDatabase.h"
 #include "core/USettings.h"
 #include "platform/UApplication.h"
 #include "platform/UStringGrid.h"
 #include "tests/support/FixtureDatabase.h"
-#include "app/UMain.h"
 #include "workspaces/UEnglishInterface.h"
 
 #include <QLineEdit>
@@ -108,10 +108,9 @@ std::unique_ptr<TGridRows> rowsOf(int count) {
         list.push_back(std::move(row));
     }
     return std::make_unique<TRecordRows<TCrossReference>>(
-        std::move(list), TRecordRows<TCrossReference>::TColumns{&TCrossReference::InternationalTitle,
-                                                                &TCrossReference::InternationalCode,
-                                                                &TCrossReference::ArabicCode,
-                                                                &TCrossReference::ArabicTitle});
+        std::move(list), TRecordRows<TCrossReference>::TColumns{
+                             &TCrossReference::InternationalTitle, &TCrossReference::InternationalCode,
+                             &TCrossReference::ArabicCode, &TCrossReference::ArabicTitle});
 }
 
 void BM_GridRefill(benchmark::State& state) {

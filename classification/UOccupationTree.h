@@ -26,8 +26,8 @@ public:
     // The occupations with title in one of their titles, description in one of their
     // descriptions, and one of the skill-level characters at the seventh place of the
     // code or later; a blank title or description and an empty skillLevel set no condition.
-    TOccupationList searchByKeyword(const QString& title, const QString& description,
-                                    const QString& skillLevel, int orderField, int orderType);
+    TOccupationList searchByKeyword(const QString& title, const QString& description, const QString& skillLevel,
+                                    int orderField, int orderType);
 
     // The statements the two searches run.
     static TSQLQuery codeQuery(const QString& code, int orderField, int orderType);

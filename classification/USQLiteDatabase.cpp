@@ -18,11 +18,11 @@ ESQLiteException statementError(sqlite3* db, const QString& firstText, const QSt
     const int code = sqlite3_errcode(db);
     if (code == SQLITE_OK)
         return ESQLiteException(firstText);
-    return ESQLiteException(QStringLiteral("%1.\rError [%2]: %3.\r\"%4\": %5")
-                                .arg(firstText)
-                                .arg(code)
-                                .arg(QString::fromUtf8(sqlite3_errstr(code)), sql,
-                                     QString::fromUtf8(sqlite3_errmsg(db))));
+    return ESQLiteException(
+        QStringLiteral("%1.\rError [%2]: %3.\r\"%4\": %5")
+            .arg(firstText)
+            .arg(code)
+            .arg(QString::fromUtf8(sqlite3_errstr(code)), sql, QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 bool isBusy(int resultCode) {
@@ -64,9 +64,9 @@ TSQLiteDatabase::TSQLiteDatabase(const QString& FileName) {
 TSQLiteDatabase::~TSQLiteDatabase() { sqlite3_close(fDB); }
 
 bool TSQLiteDatabase::TableExists(const QString& TableName) {
-    const auto table = GetTable(
-        QStringLiteral("select [sql] from sqlite_master where [type] = 'table' and lower(name) = ? "),
-        {TableName.toLower()});
+    const auto table =
+        GetTable(QStringLiteral("select [sql] from sqlite_master where [type] = 'table' and lower(name) = ? "),
+                 {TableName.toLower()});
     return !table->Eof();
 }
 
@@ -75,7 +75,8 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString& SQL, cons
     std::lock_guard lock(fLock);
 
     sqlite3_stmt* prepared = nullptr;
-    const int prepareResult = sqlite3_prepare_v2(fDB, text.constData(), static_cast<int>(text.size()), &prepared, nullptr);
+    const int prepareResult =
+        sqlite3_prepare_v2(fDB, text.constData(), static_cast<int>(text.size()), &prepared, nullptr);
     TStatement statement(prepared);
     if (isBusy(prepareResult))
         throw ESQLiteException(kCouldNotPrepare);

@@ -7,8 +7,7 @@
 TSystemMessage systemMessage;
 
 bool TSystemMessage::loadResourceFiles() {
-    const QString& fileName =
-        settings.Language() == LangArabic ? settings.ArabicResFile() : settings.EnglishResFile();
+    const QString& fileName = settings.Language() == LangArabic ? settings.ArabicResFile() : settings.EnglishResFile();
     const QStringList lines = loadTextFileLines(fileName);
     const qsizetype countBefore = fKeysList.size();
     for (const QString& line : lines) {

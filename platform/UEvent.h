@@ -12,9 +12,9 @@ template <class... Args> class TBoundEvent {
 public:
     TBoundEvent() = default;
     TBoundEvent(QObject* receiver, std::function<void(Args...)> code) : fReceiver(receiver), fCode(std::move(code)) {}
-    template <class Receiver>
-    TBoundEvent(Receiver* receiver, void (Receiver::*method)(Args...))
-        : TBoundEvent(receiver, [receiver, method](Args... args) { (receiver->*method)(std::forward<Args>(args)...); }) {}
+    template <class Receiver> TBoundEvent(Receiver* receiver, void (Receiver::*method)(Args...))
+        : TBoundEvent(receiver,
+                      [receiver, method](Args... args) { (receiver->*method)(std::forward<Args>(args)...); }) {}
 
     bool assigned() const { return static_cast<bool>(fCode); }
     void operator()(Args... args) const {

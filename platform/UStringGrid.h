@@ -30,9 +30,7 @@ public:
     TRecordRows(std::vector<std::unique_ptr<Record>> records, const TColumns& columns)
         : fRecords(std::move(records)), fColumns(columns) {}
     int count() const override { return static_cast<int>(fRecords.size()); }
-    QString cell(int row, int column) const override {
-        return (record(row).*fColumns[static_cast<size_t>(column)])();
-    }
+    QString cell(int row, int column) const override { return (record(row).*fColumns[static_cast<size_t>(column)])(); }
     TObject* object(int row) const override { return &record(row); }
 
 private:

@@ -81,7 +81,8 @@ TWorkerSet::~TWorkerSet() = default;
 void TWorkerSet::keep(std::unique_ptr<TThread> worker) {
     const TThread* kept = worker.get();
     // finished comes from the worker's own thread; the release runs here, on the UI thread.
-    connect(kept, &TThread::finished, this, [this, kept] { release(kept); }, Qt::QueuedConnection);
+    connect(
+        kept, &TThread::finished, this, [this, kept] { release(kept); }, Qt::QueuedConnection);
     fWorkers.push_back(std::move(worker));
 }
 

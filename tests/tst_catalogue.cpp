@@ -205,11 +205,24 @@ private slots:
         TSystemMessage catalogue;
         catalogue.loadResourceFiles();
         settings = saved;
-        const QStringList keys{"MSG_APP_TITLE", "MSG_ARABIC_DB_MISSING", "MSG_ARABIC_LOAD_TREE",
-                               "MSG_SEARCH_RESULTS_CODE", "MSG_SEARCH_RESULTS_AR_TITLE", "MSG_SEARCH_RESULTS_EN_TITLE",
-                               "MSG_SEARCH_RESULTS_FR_TITLE", "MSG_SEARCH_RESULTS_EMPTY", "MSG_SEARCH_RESULTS_COUNT",
-                               "MSG_GRID_AR_TITLE", "MSG_GRID_AR_CODE", "MSG_GRID_INT_CODE", "MSG_GRID_INT_TITLE",
-                               "ORDER_CODE", "ORDER_AR_TITLE", "ORDER_EN_TITLE", "ORDER_FN_TITLE", "ORDER_EN_SKILL"};
+        const QStringList keys{"MSG_APP_TITLE",
+                               "MSG_ARABIC_DB_MISSING",
+                               "MSG_ARABIC_LOAD_TREE",
+                               "MSG_SEARCH_RESULTS_CODE",
+                               "MSG_SEARCH_RESULTS_AR_TITLE",
+                               "MSG_SEARCH_RESULTS_EN_TITLE",
+                               "MSG_SEARCH_RESULTS_FR_TITLE",
+                               "MSG_SEARCH_RESULTS_EMPTY",
+                               "MSG_SEARCH_RESULTS_COUNT",
+                               "MSG_GRID_AR_TITLE",
+                               "MSG_GRID_AR_CODE",
+                               "MSG_GRID_INT_CODE",
+                               "MSG_GRID_INT_TITLE",
+                               "ORDER_CODE",
+                               "ORDER_AR_TITLE",
+                               "ORDER_EN_TITLE",
+                               "ORDER_FN_TITLE",
+                               "ORDER_EN_SKILL"};
         for (const QString& key : keys)
             QVERIFY2(!catalogue.get(key).isEmpty(), qPrintable(key));
         QCOMPARE(catalogue.get("MSG_SEARCH_RESULTS_COUNT").count(u'%'), 1);
@@ -219,19 +232,32 @@ private slots:
     void countPattern_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << "Occupations found: %d" << "Occupations found: 3";
-        QTest::newRow("i and u") << "%i / %u" << "3 / %u";
-        QTest::newRow("width") << "[%5d]" << "[    3]";
-        QTest::newRow("zero padded") << "[%03d]" << "[003]";
-        QTest::newRow("left aligned") << "[%-4d]" << "[3   ]";
-        QTest::newRow("sign") << "%+d" << "+3";
-        QTest::newRow("percent sign") << "100%% sure: %d" << "100% sure: 3";
-        QTest::newRow("only the first conversion") << "%d of %d" << "3 of %d";
-        QTest::newRow("other conversions stay") << "%s %x %n %p %.2d %d" << "%s %x %n %p %.2d 3";
-        QTest::newRow("huge width is text") << "%999999999d" << "%999999999d";
-        QTest::newRow("lone percent at the end") << "found %" << "found %";
-        QTest::newRow("no conversion") << "عدد المهن" << "عدد المهن";
-        QTest::newRow("Arabic around it") << "عدد المهن التي عُثر عليها: %d" << "عدد المهن التي عُثر عليها: 3";
+        QTest::newRow("plain") << "Occupations found: %d"
+                               << "Occupations found: 3";
+        QTest::newRow("i and u") << "%i / %u"
+                                 << "3 / %u";
+        QTest::newRow("width") << "[%5d]"
+                               << "[    3]";
+        QTest::newRow("zero padded") << "[%03d]"
+                                     << "[003]";
+        QTest::newRow("left aligned") << "[%-4d]"
+                                      << "[3   ]";
+        QTest::newRow("sign") << "%+d"
+                              << "+3";
+        QTest::newRow("percent sign") << "100%% sure: %d"
+                                      << "100% sure: 3";
+        QTest::newRow("only the first conversion") << "%d of %d"
+                                                   << "3 of %d";
+        QTest::newRow("other conversions stay") << "%s %x %n %p %.2d %d"
+                                                << "%s %x %n %p %.2d 3";
+        QTest::newRow("huge width is text") << "%999999999d"
+                                            << "%999999999d";
+        QTest::newRow("lone percent at the end") << "found %"
+                                                 << "found %";
+        QTest::newRow("no conversion") << "عدد المهن"
+                                       << "عدد المهن";
+        QTest::newRow("Arabic around it") << "عدد المهن التي عُثر عليها: %d"
+                                          << "عدد المهن التي عُثر عليها: 3";
     }
     void countPattern() {
         QFETCH(QString, pattern);
@@ -242,10 +268,14 @@ private slots:
     void trim_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("blanks and controls") << "\t \x01nurse \r\n" << "nurse";
-        QTest::newRow("inner blanks stay") << "  a b  " << "a b";
-        QTest::newRow("no-break space stays") << "\u00A0x\u00A0" << "\u00A0x\u00A0";
-        QTest::newRow("only blanks") << " \t " << "";
+        QTest::newRow("blanks and controls") << "\t \x01nurse \r\n"
+                                             << "nurse";
+        QTest::newRow("inner blanks stay") << "  a b  "
+                                           << "a b";
+        QTest::newRow("no-break space stays") << "\u00A0x\u00A0"
+                                              << "\u00A0x\u00A0";
+        QTest::newRow("only blanks") << " \t "
+                                     << "";
     }
     void trim() {
         QFETCH(QString, text);

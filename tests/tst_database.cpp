@@ -87,7 +87,8 @@ private slots:
         const FixtureDatabase fixture(
             "create table occupation (detailed_description, extra, fr_description, en_description, ar_description,"
             " fr_title, en_title, ar_title, code, id);"
-            "insert into occupation values ('تفصيل', 'x', 'Décrit', 'Describes', 'وصف', 'Métier', 'Job', 'مهنة', '1', 7);"
+            "insert into occupation values ('تفصيل', 'x', 'Décrit', 'Describes', 'وصف', 'Métier', 'Job', 'مهنة', '1', "
+            "7);"
             "insert into occupation values (null, null, null, null, null, null, null, null, null, 8);");
         TSQLiteDatabase database(fixture.path());
         TOccupationTree tree(&database);
@@ -105,8 +106,8 @@ private slots:
     }
 
     void crossReferenceRecords() {
-        const FixtureDatabase fixture(kClassificationSchema +
-                                      "insert into A2I values (3, '2221', '2221014', 'Nursing professionals', 'ممرض');");
+        const FixtureDatabase fixture(
+            kClassificationSchema + "insert into A2I values (3, '2221', '2221014', 'Nursing professionals', 'ممرض');");
         TSQLiteDatabase database(fixture.path());
         TCrossRefController controller;
         controller.setDatabase(&database);
@@ -130,20 +131,28 @@ private slots:
     void idConversion_data() {
         QTest::addColumn<QString>("idValue");
         QTest::addColumn<QString>("message");
-        QTest::newRow("NULL") << "null" << "'' is not a valid integer value";
-        QTest::newRow("not a number") << "'abc'" << "'abc' is not a valid integer value";
-        QTest::newRow("fraction") << "1.5" << "'1.5' is not a valid integer value";
-        QTest::newRow("above 32 bits") << "2147483648" << "'2147483648' is not a valid integer value";
-        QTest::newRow("below 32 bits") << "-2147483649" << "'-2147483649' is not a valid integer value";
-        QTest::newRow("largest") << "2147483647" << "";
-        QTest::newRow("smallest") << "-2147483648" << "";
+        QTest::newRow("NULL") << "null"
+                              << "'' is not a valid integer value";
+        QTest::newRow("not a number") << "'abc'"
+                                      << "'abc' is not a valid integer value";
+        QTest::newRow("fraction") << "1.5"
+                                  << "'1.5' is not a valid integer value";
+        QTest::newRow("above 32 bits") << "2147483648"
+                                       << "'2147483648' is not a valid integer value";
+        QTest::newRow("below 32 bits") << "-2147483649"
+                                       << "'-2147483649' is not a valid integer value";
+        QTest::newRow("largest") << "2147483647"
+                                 << "";
+        QTest::newRow("smallest") << "-2147483648"
+                                  << "";
     }
     void idConversion() {
         QFETCH(QString, idValue);
         QFETCH(QString, message);
         const FixtureDatabase fixture(QString(kClassificationSchema).replace("id integer primary key", "id") +
                                       "insert into A2I values (1, 'a', 'b', 'c', 'd');"
-                                      "insert into A2I values (" + idValue + ", 'a', 'b', 'c', 'd');");
+                                      "insert into A2I values (" +
+                                      idValue + ", 'a', 'b', 'c', 'd');");
         TSQLiteDatabase database(fixture.path());
         TCrossRefController controller;
         controller.setDatabase(&database);
@@ -163,8 +172,9 @@ private slots:
                      "\": no such table: occupation");
         // A failing step: abs() overflows only once a row is read.
         fixture.exec("insert into A2I values (-9223372036854775808);");
-        QCOMPARE(raisedMessage<ESQLiteException>([&] { database.GetTable("select abs(id) from A2I"); }),
-                 "Could not retrieve data.\rError [1]: SQL logic error.\r\"select abs(id) from A2I\": integer overflow");
+        QCOMPARE(
+            raisedMessage<ESQLiteException>([&] { database.GetTable("select abs(id) from A2I"); }),
+            "Could not retrieve data.\rError [1]: SQL logic error.\r\"select abs(id) from A2I\": integer overflow");
     }
 
     void fileThatIsNoDatabase() {

@@ -51,9 +51,8 @@ private slots:
         TTreeControler controller(&nodes);
         QVERIFY(controller.initializeDatabase(database));
         bool loaded = false;
-        controller.setOnExit({&nodes, [&loaded](QObject*, TLoadStatus Result) {
-                                  loaded = Result == TLoadStatus::tsSuccess;
-                              }});
+        controller.setOnExit(
+            {&nodes, [&loaded](QObject*, TLoadStatus Result) { loaded = Result == TLoadStatus::tsSuccess; }});
         controller.buildTree();
         QVERIFY(serveUntil([&loaded] { return loaded; }, 120000));
 

@@ -15,8 +15,10 @@ namespace {
 const QString kOccupations = QStringLiteral(
     "insert into occupation values (1, '1', 'المديرون', 'Managers', 'Directeurs', '', '', '', '');"
     "insert into occupation values (2, '11', 'المشرعون', 'Chief executives', 'Dirigeants', '', '', '', '');"
-    "insert into occupation values (3, '1120014', 'مدير عام', 'Managing director', 'Directeur général', '', '', '', '');"
-    "insert into occupation values (4, '2', 'الاختصاصيون', 'Professionals', 'Professions intellectuelles', '', '', '', '');"
+    "insert into occupation values (3, '1120014', 'مدير عام', 'Managing director', 'Directeur général', '', '', '', "
+    "'');"
+    "insert into occupation values (4, '2', 'الاختصاصيون', 'Professionals', 'Professions intellectuelles', '', '', '', "
+    "'');"
     "insert into occupation values (5, '2221', 'اختصاصيو التمريض', 'Nursing professionals', 'Cadres infirmiers',"
     " '', '', '', '');"
     "insert into occupation values (6, '2221014', 'ممرض', 'Nurse', 'Infirmier', 'يرعى المرضى',"
@@ -89,14 +91,14 @@ private slots:
         QFETCH(QStringList, values);
         QFETCH(QStringList, codes);
 
-        const TSQLQuery query = byCode ? TOccupationTree::codeQuery(criteria[0], orderField, orderType)
-                                       : TOccupationTree::keywordQuery(criteria[0], criteria[1], criteria[2],
-                                                                       orderField, orderType);
+        const TSQLQuery query =
+            byCode ? TOccupationTree::codeQuery(criteria[0], orderField, orderType)
+                   : TOccupationTree::keywordQuery(criteria[0], criteria[1], criteria[2], orderField, orderType);
         QCOMPARE(query.text, statement);
         QCOMPARE(query.values, values);
-        const TOccupationList rows = byCode ? fTree.searchByCode(criteria[0], orderField, orderType)
-                                            : fTree.searchByKeyword(criteria[0], criteria[1], criteria[2],
-                                                                    orderField, orderType);
+        const TOccupationList rows =
+            byCode ? fTree.searchByCode(criteria[0], orderField, orderType)
+                   : fTree.searchByKeyword(criteria[0], criteria[1], criteria[2], orderField, orderType);
         if (!codes.isEmpty()) {
             QCOMPARE(codesOf(rows), codes);
             return;
@@ -113,29 +115,32 @@ private slots:
         QTest::addColumn<QStringList>("criteria");
         QTest::addColumn<QStringList>("codes"); // in code order
 
-        QTest::newRow("empty code finds every code") << true << QStringList{""}
-                                                     << QStringList{"1", "1'23", "11", "1120014", "2", "2221",
-                                                                    "2221014", "2221024", "3221013", "5311012",
-                                                                    "7115015", "9"};
+        QTest::newRow("empty code finds every code")
+            << true << QStringList{""} << QStringList{"1",       "1'23",    "11",      "1120014", "2",       "2221",
+                                                      "2221014", "2221024", "3221013", "5311012", "7115015", "9"};
         QTest::newRow("quote in a code") << true << QStringList{"1'2"} << QStringList{"1'23"};
         QTest::newRow("code is not trimmed") << true << QStringList{" 11"} << QStringList{};
-        QTest::newRow("underscore is a wildcard") << true << QStringList{"_2"} << QStringList{"2221", "2221014",
-                                                                                               "2221024", "3221013"};
-        QTest::newRow("blank title adds no condition") << false << QStringList{"   ", "", ""} << QStringList{
-            "1", "1'23", "11", "1120014", "2", "2221", "2221014", "2221024", "3221013", "5311012", "7115015", "9"};
+        QTest::newRow("underscore is a wildcard")
+            << true << QStringList{"_2"} << QStringList{"2221", "2221014", "2221024", "3221013"};
+        QTest::newRow("blank title adds no condition")
+            << false << QStringList{"   ", "", ""}
+            << QStringList{"1",       "1'23",    "11",      "1120014", "2",       "2221",
+                           "2221014", "2221024", "3221013", "5311012", "7115015", "9"};
         QTest::newRow("spaces stay inside the pattern") << false << QStringList{" nurse ", "", ""} << QStringList{};
-        QTest::newRow("ASCII letters ignore case") << false << QStringList{"NURSE", "", ""}
-                                                   << QStringList{"2221014", "2221024"};
-        QTest::newRow("Arabic matches as stored") << false << QStringList{"ممرض", "", ""}
-                                                  << QStringList{"2221014", "2221024", "3221013"};
+        QTest::newRow("ASCII letters ignore case")
+            << false << QStringList{"NURSE", "", ""} << QStringList{"2221014", "2221024"};
+        QTest::newRow("Arabic matches as stored")
+            << false << QStringList{"ممرض", "", ""} << QStringList{"2221014", "2221024", "3221013"};
         QTest::newRow("accents match as stored") << false << QStringList{"infirmiere", "", ""} << QStringList{};
-        QTest::newRow("percent in a title matches any title") << false << QStringList{"%", "", ""} << QStringList{
-            "1", "1'23", "11", "1120014", "2", "2221", "2221014", "2221024", "3221013", "5311012", "7115015"};
+        QTest::newRow("percent in a title matches any title")
+            << false << QStringList{"%", "", ""}
+            << QStringList{"1",       "1'23",    "11",      "1120014", "2",      "2221",
+                           "2221014", "2221024", "3221013", "5311012", "7115015"};
         QTest::newRow("three levels") << false << QStringList{"", "", "135"} << QStringList{"3221013", "7115015"};
-        QTest::newRow("a title and a level") << false << QStringList{"nurs", "", "4"}
-                                             << QStringList{"2221014", "2221024"};
-        QTest::newRow("description in any of the four") << false << QStringList{"", "patients", ""}
-                                                        << QStringList{"2221014"};
+        QTest::newRow("a title and a level")
+            << false << QStringList{"nurs", "", "4"} << QStringList{"2221014", "2221024"};
+        QTest::newRow("description in any of the four")
+            << false << QStringList{"", "patients", ""} << QStringList{"2221014"};
     }
     void searchRules() {
         QFETCH(bool, byCode);

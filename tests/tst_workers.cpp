@@ -180,8 +180,7 @@ private slots:
     }
 
     void searchTree() {
-        const FixtureDatabase fixture(kClassificationSchema +
-                                      rowsFor({"1", "11", "111", "1111", "11111", "2", "21"}));
+        const FixtureDatabase fixture(kClassificationSchema + rowsFor({"1", "11", "111", "1111", "11111", "2", "21"}));
         TreeLoad load(fixture.path());
         QVERIFY(load.finish());
         const TTreeControler& controller = *load.controller;
@@ -219,8 +218,8 @@ private slots:
         QTest::addColumn<QStringList>("criteria"); // code, title, description, skill levels
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("by code") << true << QStringList{"11", "ignored", "ignored", "9"} << QStringList{"11", "111"};
-        QTest::newRow("no keyword criteria") << false << QStringList{"2", "", "", ""}
-                                             << QStringList{"1", "11", "111", "2"};
+        QTest::newRow("no keyword criteria")
+            << false << QStringList{"2", "", "", ""} << QStringList{"1", "11", "111", "2"};
         QTest::newRow("by keyword") << false << QStringList{"ignored", "occupation 11", "", ""}
                                     << QStringList{"11", "111"};
         QTest::newRow("no match") << true << QStringList{"9", "", "", ""} << QStringList{};

@@ -7,9 +7,9 @@ TSearch::TSearch(TOccupationTree* occTree, QObject* owner) : TThread(owner), fOc
 void TSearch::runSearch() {
     Synchronize([this] { notifyProgress(); });
     try {
-        fSearchResult = fSearchCode
-                            ? fOccupationTree->searchByCode(fCode, fOrderField, fOrderType)
-                            : fOccupationTree->searchByKeyword(fTitle, fDescription, fSkillLevel, fOrderField, fOrderType);
+        fSearchResult =
+            fSearchCode ? fOccupationTree->searchByCode(fCode, fOrderField, fOrderType)
+                        : fOccupationTree->searchByKeyword(fTitle, fDescription, fSkillLevel, fOrderField, fOrderType);
         exitStatus = TSearchStatus::tsSuccess;
     } catch (const std::exception&) {
         // The page says the search failed instead of showing earlier hits as current.

@@ -62,8 +62,7 @@ bool TTreeLoader::insertOccupation(TTreeNode* node, TTreeNode* parent, std::uniq
 }
 
 void TTreeLoader::addNode(TTreeNode* parent, std::unique_ptr<TOccupation>& occupation) {
-    const QString& text =
-        settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
+    const QString& text = settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
     fTarget->AddChildObject(parent, text, std::move(occupation));
 }
 

@@ -62,7 +62,9 @@ TFrameDesign arabicDesign() {
 
 TframeArabic::TframeArabic(QWidget* parent) : TWorkspaceFrame(arabicDesign(), parent) {
     setObjectName(QStringLiteral("frameArabic"));
-    bindSideButtons<TframeArabic>(this, {&TframeArabic::btnBrowseClick, &TframeArabic::Button3Click, &TframeArabic::Button5Click, &TframeArabic::Button6Click, &TframeArabic::btnAboutClick, &TframeArabic::Button1Click});
+    bindSideButtons<TframeArabic>(this, {&TframeArabic::btnBrowseClick, &TframeArabic::Button3Click,
+                                         &TframeArabic::Button5Click, &TframeArabic::Button6Click,
+                                         &TframeArabic::btnAboutClick, &TframeArabic::Button1Click});
 }
 
 void TframeArabic::btnBrowseClick() { showPage(0); }

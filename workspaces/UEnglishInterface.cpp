@@ -62,7 +62,9 @@ TFrameDesign englishDesign() {
 
 TframeEnglish::TframeEnglish(QWidget* parent) : TWorkspaceFrame(englishDesign(), parent) {
     setObjectName(QStringLiteral("frameEnglish1"));
-    bindSideButtons<TframeEnglish>(this, {&TframeEnglish::Button2Click, &TframeEnglish::Button3Click, &TframeEnglish::Button5Click, &TframeEnglish::Button6Click, &TframeEnglish::Button1Click, &TframeEnglish::btnCloseClick});
+    bindSideButtons<TframeEnglish>(this, {&TframeEnglish::Button2Click, &TframeEnglish::Button3Click,
+                                          &TframeEnglish::Button5Click, &TframeEnglish::Button6Click,
+                                          &TframeEnglish::Button1Click, &TframeEnglish::btnCloseClick});
 }
 
 void TframeEnglish::Button2Click() { showPage(0); }

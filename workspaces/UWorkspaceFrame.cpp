@@ -300,10 +300,9 @@ bool TWorkspaceFrame::initilaize() {
         ShowMessage(systemMessage.get(QStringLiteral("MSG_ARABIC_DB_MISSING")));
         return false;
     }
-    occupationTreeController->setOnProgress(
-        {this, guarded([this](QObject* Sender, int percent, const QString& Status) {
-             treeLoaderProgress(Sender, percent, Status);
-         })});
+    occupationTreeController->setOnProgress({this, guarded([this](QObject* Sender, int percent, const QString& Status) {
+                                                 treeLoaderProgress(Sender, percent, Status);
+                                             })});
     occupationTreeController->setOnExit(
         {this, guarded([this](QObject* Tree, TLoadStatus Result) { treeLoaderExit(Tree, Result); })});
     occupationTreeController->buildTree();
@@ -344,9 +343,7 @@ void TWorkspaceFrame::treeLoaderProgress(QObject*, int percent, const QString&) 
 
 void TWorkspaceFrame::treeLoaderExit(QObject*, TLoadStatus Result) {
     switch (Result) {
-    case TLoadStatus::tsSuccess:
-        formSplash->setTag(1);
-        return;
+    case TLoadStatus::tsSuccess: formSplash->setTag(1); return;
     case TLoadStatus::tsTerminated:
         ShowMessage(QStringLiteral("Loading data has been terminated!! System will be shutting down"));
         break;
@@ -458,12 +455,8 @@ void TWorkspaceFrame::handleSearchExit(TOccupationList SearchResult, TSearchStat
                                            static_cast<int>(SearchResult.size())));
         fillSearchResults(std::move(SearchResult));
         return;
-    case TSearchStatus::tsTerminated:
-        ShowMessage(QStringLiteral("Terminated"));
-        return;
-    case TSearchStatus::tsFailure:
-        ShowMessage(QStringLiteral("Failed"));
-        return;
+    case TSearchStatus::tsTerminated: ShowMessage(QStringLiteral("Terminated")); return;
+    case TSearchStatus::tsFailure: ShowMessage(QStringLiteral("Failed")); return;
     }
 }
 
