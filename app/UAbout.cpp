@@ -1,9 +1,9 @@
 #include "app/UAbout.h"
 
 #include "app/UMain.h"
-#include "platform/UApplication.h"
-#include "platform/UControls.h"
-#include "platform/UShell.h"
+#include "widgets/UApplication.h"
+#include "widgets/UControls.h"
+#include "widgets/UShell.h"
 
 #include <QMouseEvent>
 #include <QScreen>

@@ -3,8 +3,8 @@
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "core/UMessage.h"
-#include "platform/UApplication.h"
-#include "platform/UControls.h"
+#include "widgets/UApplication.h"
+#include "widgets/UControls.h"
 #include "workspaces/UArabicInterface.h"
 #include "workspaces/UEnglishInterface.h"
 

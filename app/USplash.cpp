@@ -3,10 +3,10 @@
 #include "app/UMain.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
-#include "platform/UApplication.h"
-#include "platform/UControls.h"
 #include "platform/UException.h"
-#include "platform/UMessageBox.h"
+#include "widgets/UApplication.h"
+#include "widgets/UControls.h"
+#include "widgets/UMessageBox.h"
 #include "workspaces/UArabicInterface.h"
 #include "workspaces/UEnglishInterface.h"
 

@@ -1,5 +1,5 @@
 #include "app/UMain.h"
-#include "platform/UApplication.h"
+#include "widgets/UApplication.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

@@ -8,9 +8,9 @@
 #include "classification/UCrossRefController.h"
 #include "classification/USQLiteDatabase.h"
 #include "core/USettings.h"
-#include "platform/UApplication.h"
-#include "platform/UStringGrid.h"
 #include "tests/support/FixtureDatabase.h"
+#include "widgets/UApplication.h"
+#include "widgets/UStringGrid.h"
 #include "workspaces/UEnglishInterface.h"
 
 #include <QLineEdit>

@@ -41,7 +41,7 @@ velmora_install_packages() {
 velmora_build() {
   local build_dir=$1
   shift
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCHMARKS=ON "$@"
   cmake --build "$build_dir" --parallel "$(nproc)"
 }
 

@@ -2,8 +2,8 @@
 // as it is typed, the two pages apart, Enter, the columns on screen, and a filter whose
 // query raises.
 
-#include "platform/UStringGrid.h"
 #include "tests/support/WidgetTesting.h"
+#include "widgets/UStringGrid.h"
 #include "workspaces/UWorkspaceFrame.h"
 
 #include <QHeaderView>

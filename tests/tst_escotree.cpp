@@ -4,9 +4,9 @@
 
 #include "classification/USQLiteDatabase.h"
 #include "core/USettings.h"
-#include "platform/UTreeNodes.h"
 #include "tests/support/ServeUntil.h"
 #include "workers/UTreeController.h"
+#include "workers/UTreeNodes.h"
 
 #include <QDir>
 #include <QProcess>

@@ -4,10 +4,10 @@
 
 #include "app/UAbout.h"
 #include "app/UMain.h"
-#include "platform/UControls.h"
-#include "platform/UStringGrid.h"
-#include "platform/UTreeView.h"
 #include "tests/support/WidgetTesting.h"
+#include "widgets/UControls.h"
+#include "widgets/UStringGrid.h"
+#include "widgets/UTreeView.h"
 #include "workers/UTreeLoader.h"
 #include "workspaces/UWorkspaceFrame.h"
 

@@ -3,8 +3,8 @@
 
 #include "app/UMain.h"
 #include "app/USplash.h"
-#include "platform/UTreeView.h"
 #include "tests/support/WidgetTesting.h"
+#include "widgets/UTreeView.h"
 #include "workspaces/UWorkspaceFrame.h"
 
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "classification/USQLiteDatabase.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
-#include "platform/UTreeNodes.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/ServeUntil.h"
 #include "workers/USearchController.h"
 #include "workers/UTreeController.h"
+#include "workers/UTreeNodes.h"
 
 #include <QFile>
 #include <QRegularExpression>

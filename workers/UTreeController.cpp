@@ -2,7 +2,7 @@
 
 #include "classification/UOccupationTree.h"
 #include "classification/USQLiteDatabase.h"
-#include "platform/UTreeNodes.h"
+#include "workers/UTreeNodes.h"
 
 TTreeControler::TTreeControler(TTreeNodes* target, QObject* parent) : QObject(parent), fTarget(target) {}
 

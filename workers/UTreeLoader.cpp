@@ -3,7 +3,7 @@
 #include "classification/UOccupationTree.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
-#include "platform/UTreeNodes.h"
+#include "workers/UTreeNodes.h"
 
 #include <chrono>
 

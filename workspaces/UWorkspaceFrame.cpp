@@ -7,10 +7,10 @@
 #include "core/UMessage.h"
 #include "core/USettings.h"
 #include "core/UUtils.h"
-#include "platform/UApplication.h"
-#include "platform/UControls.h"
-#include "platform/UMessageBox.h"
-#include "platform/UTreeView.h"
+#include "widgets/UApplication.h"
+#include "widgets/UControls.h"
+#include "widgets/UMessageBox.h"
+#include "widgets/UTreeView.h"
 #include "workers/UTreeController.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "classification/UCrossRef.h"
 #include "classification/UOccupation.h"
-#include "platform/UStringGrid.h"
 #include "platform/UThread.h"
+#include "widgets/UStringGrid.h"
 #include "workers/USearchController.h"
 #include "workers/UTreeLoader.h"
 

@@ -5,8 +5,8 @@
 // that answer message boxes and catch the web addresses the program opens.
 
 #include "core/USettings.h"
-#include "platform/UApplication.h"
 #include "tests/support/FixtureDatabase.h"
+#include "widgets/UApplication.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "platform/UTreeNodes.h"
+#include "workers/UTreeNodes.h"
 
 TTreeNode* TTreeNode::getNextSibling() const {
     const auto next = static_cast<size_t>(fIndex) + 1;

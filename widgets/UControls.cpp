@@ -1,4 +1,4 @@
-#include "platform/UControls.h"
+#include "widgets/UControls.h"
 
 #include <QMouseEvent>
 #include <QPainter>

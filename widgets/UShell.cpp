@@ -1,4 +1,4 @@
-#include "platform/UShell.h"
+#include "widgets/UShell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UTreeNodes.h"
+#include "workers/UTreeNodes.h"
 
 #include <QTreeView>
 

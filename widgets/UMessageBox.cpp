@@ -1,6 +1,6 @@
-#include "platform/UMessageBox.h"
+#include "widgets/UMessageBox.h"
 
-#include "platform/UApplication.h"
+#include "widgets/UApplication.h"
 
 #include <QMessageBox>
 

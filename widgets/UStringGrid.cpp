@@ -1,4 +1,4 @@
-#include "platform/UStringGrid.h"
+#include "widgets/UStringGrid.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

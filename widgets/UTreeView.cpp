@@ -1,4 +1,4 @@
-#include "platform/UTreeView.h"
+#include "widgets/UTreeView.h"
 
 #include <QItemSelectionModel>
 

@@ -1,7 +1,7 @@
-#include "platform/UApplication.h"
+#include "widgets/UApplication.h"
 
 #include "platform/UException.h"
-#include "platform/UMessageBox.h"
+#include "widgets/UMessageBox.h"
 
 #include <QFont>
 #include <QThread>
