@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QProgressBar>
 
 TformMainAr* formMainAr = nullptr;
 
@@ -58,6 +59,15 @@ void TformMainAr::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
+void TformMainAr::connectFrames(TformSplash& splash, TformAbout1& about) {
+    for (TWorkspaceFrame* frame : std::initializer_list<TWorkspaceFrame*>{frameArabic, frameEnglish1}) {
+        connect(frame, &TWorkspaceFrame::loadProgress, splash.progressInitialize, &QProgressBar::setValue);
+        connect(frame, &TWorkspaceFrame::loadSucceeded, &splash, [&splash] { splash.setTag(1); });
+        connect(frame, &TWorkspaceFrame::aboutRequested, &about, &TformAbout1::showModally);
+        connect(frame, &TWorkspaceFrame::closeRequested, this, &TformMainAr::closeForm);
+    }
+}
+
 void TformMainAr::closeForm() { close(); }
 
 void TformMainAr::closeEvent(QCloseEvent* event) {
@@ -68,6 +78,7 @@ void TformMainAr::closeEvent(QCloseEvent* event) {
 TWindows::TWindows()
     : fMain(std::make_unique<TformMainAr>()), fSplash(std::make_unique<TformSplash>()),
       fAbout(std::make_unique<TformAbout1>()) {
+    fMain->connectFrames(*fSplash, *fAbout);
     formMainAr = fMain.get();
     formSplash = fSplash.get();
     formAbout1 = fAbout.get();

@@ -25,6 +25,9 @@ public:
     void closeForm();
     // The first showing runs FormShow, and shows the window only when it succeeds.
     void setVisible(bool visible) override;
+    // Connects what both frames signal: the load to the splash, About to the About
+    // window, Close to this window.
+    void connectFrames(TformSplash& splash, TformAbout1& about);
 
     TframeArabic* frameArabic;
     TframeEnglish* frameEnglish1;
@@ -38,8 +41,8 @@ private:
     bool fShownBefore = false;
 };
 
-// The program's three windows, made hidden in start-up order and known through their
-// globals while they live.
+// The program's three windows, made hidden in start-up order, connected, and known
+// through their globals while they live.
 class TWindows {
 public:
     TWindows();

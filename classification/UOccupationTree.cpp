@@ -9,15 +9,15 @@ namespace {
 QString orderText(int orderField, int orderType) {
     QString text;
     switch (orderField) {
-    case 1: text = QStringLiteral("order by code "); break;
-    case 2: text = QStringLiteral("order by ar_title "); break;
-    case 3: text = QStringLiteral("order by en_title "); break;
-    case 4: text = QStringLiteral("order by fr_title "); break;
+    case ofCode: text = QStringLiteral("order by code "); break;
+    case ofArabicTitle: text = QStringLiteral("order by ar_title "); break;
+    case ofEnglishTitle: text = QStringLiteral("order by en_title "); break;
+    case ofFrenshTitle: text = QStringLiteral("order by fr_title "); break;
     default: break;
     }
-    if (orderType == 1)
+    if (orderType == otDescending)
         text += QStringLiteral("DESC");
-    else if (orderType == 2)
+    else if (orderType == otAscending)
         text += QStringLiteral("ASC");
     return text;
 }

@@ -9,6 +9,10 @@ class TSQLiteDatabase;
 class TSQLiteTable;
 struct TSQLQuery;
 
+// The sort columns (orderField) and directions (orderType) the two searches take.
+enum TOrderField : int { ofCode = 1, ofArabicTitle = 2, ofEnglishTitle = 3, ofFrenshTitle = 4 };
+enum TOrderType : int { otDescending = 1, otAscending = 2 };
+
 // The occupation queries over an open database, which it holds without owning.
 // Every query returns a new list that belongs to the caller; the criteria reach the
 // engine as bound values, so no text of theirs changes what a statement does.

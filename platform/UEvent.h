@@ -17,9 +17,12 @@ public:
                       [receiver, method](Args... args) { (receiver->*method)(std::forward<Args>(args)...); }) {}
 
     bool assigned() const { return static_cast<bool>(fCode); }
+    // Runs a copy of the code, so that a handler may destroy the event it was called through.
     void operator()(Args... args) const {
-        if (fCode && !fReceiver.isNull())
-            fCode(std::forward<Args>(args)...);
+        if (!fCode || fReceiver.isNull())
+            return;
+        const std::function<void(Args...)> code = fCode;
+        code(std::forward<Args>(args)...);
     }
 
 private:

@@ -3,28 +3,45 @@
 #include <algorithm>
 #include <exception>
 
+namespace {
+
+// Read and written on the UI thread only.
+THandOffGate* gHandOffGate = nullptr;
+
+} // namespace
+
+// One hand-off: the worker's call, copied so that it lives as long as whoever runs it.
 struct TThread::THandOff {
-    const std::function<void()>& call;
+    const std::function<void()> call;
     std::exception_ptr error;
     bool done = false;
 };
 
-TThread::TThread(QObject* owner) : QObject(owner) {}
+// Guards everything the worker and the UI thread exchange, so that each side's writes
+// happen before the other side's reads.
+struct TThread::TShared {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::shared_ptr<THandOff> pending;
+    bool abandoned = false;
+};
+
+TThread::TThread() : fShared(std::make_shared<TShared>()) {}
 
 TThread::~TThread() { abandon(); }
 
 void TThread::abandon() {
     {
-        std::lock_guard lock(fLock);
-        fAbandoned = true;
-        fChanged.notify_all();
+        std::lock_guard lock(fShared->lock);
+        fShared->abandoned = true;
+        fShared->changed.notify_all();
     }
     if (fThread.joinable())
         fThread.join();
 }
 
 void TThread::start() {
-    std::lock_guard lock(fLock);
+    std::lock_guard lock(fShared->lock);
     fThread = std::thread(&TThread::run, this);
 }
 
@@ -38,41 +55,55 @@ void TThread::run() {
 }
 
 void TThread::Synchronize(const std::function<void()>& call) {
-    THandOff handOff{call, nullptr, false};
-    std::unique_lock lock(fLock);
-    if (fAbandoned)
+    const auto handOff = std::make_shared<THandOff>(THandOff{call, nullptr, false});
+    std::unique_lock lock(fShared->lock);
+    if (fShared->abandoned)
         throw EAbandoned{};
-    fPending = &handOff;
-    // The call travels through the lock, not through the queued event, which carries
-    // nothing but the request to serve it.
-    QMetaObject::invokeMethod(this, "servePending", Qt::QueuedConnection);
-    fChanged.wait(lock, [this, &handOff] { return handOff.done || fAbandoned; });
-    fPending = nullptr;
-    if (!handOff.done)
+    fShared->pending = handOff;
+    // The call travels through the shared state, not through the queued event, which
+    // carries nothing but the request to serve it; the event goes with this object.
+    QMetaObject::invokeMethod(this, &TThread::handOffArrived, Qt::QueuedConnection);
+    fShared->changed.wait(lock, [this, &handOff] { return handOff->done || fShared->abandoned; });
+    fShared->pending = nullptr;
+    if (!handOff->done)
         throw EAbandoned{};
-    if (handOff.error)
-        std::rethrow_exception(handOff.error);
+    if (handOff->error)
+        std::rethrow_exception(handOff->error);
 }
 
-void TThread::servePending() {
-    std::unique_lock lock(fLock);
-    THandOff* handOff = fPending;
-    if (!handOff || fAbandoned)
+void TThread::handOffArrived() {
+    if (gHandOffGate && gHandOffGate->hold(*this))
         return;
-    lock.unlock();
+    serveHandOff();
+}
+
+void TThread::setHandOffGate(THandOffGate* gate) { gHandOffGate = gate; }
+
+void TThread::serveHandOff() {
+    // Only the local copies are used once the call has run: it may have destroyed this.
+    const std::shared_ptr<TShared> shared = fShared;
+    std::shared_ptr<THandOff> handOff;
+    {
+        std::lock_guard lock(shared->lock);
+        if (!shared->pending || shared->abandoned)
+            return;
+        handOff = std::exchange(shared->pending, nullptr);
+    }
+    std::exception_ptr error;
     try {
         handOff->call();
     } catch (...) {
-        handOff->error = std::current_exception();
+        error = std::current_exception();
     }
-    lock.lock();
+    std::lock_guard lock(shared->lock);
+    handOff->error = error;
     handOff->done = true;
-    fChanged.notify_all();
+    shared->changed.notify_all();
 }
 
 void TThread::Pause(std::chrono::milliseconds duration) {
-    std::unique_lock lock(fLock);
-    if (fChanged.wait_for(lock, duration, [this] { return fAbandoned; }))
+    std::unique_lock lock(fShared->lock);
+    if (fShared->changed.wait_for(lock, duration, [this] { return fShared->abandoned; }))
         throw EAbandoned{};
 }
 

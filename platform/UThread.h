@@ -9,22 +9,36 @@
 #include <thread>
 #include <vector>
 
+class THandOffGate;
+
 // A worker thread, created suspended. Its only way to the UI thread is Synchronize: the
 // call is queued onto the UI thread, which runs it whenever it processes events (nested
 // event loops included), and the worker waits until it has run.
 //
+// Not QThread with a blocking queued connection: Qt's futex-based locks are invisible to
+// ThreadSanitizer, so a clean run could not be told from a blind one; and a hand-off must be
+// served inside any nested loop, the progress handler's own event processing included.
+//
 // Abandoning the thread ends its hand-offs: one that is waiting returns without its
 // call having run, later ones are not made, and Execute unwinds. Every worker class
 // abandons its thread first thing in its destructor, while its own members still
-// exist, so a thread never outlives what it uses.
+// exist, so a thread never outlives what it uses. A call may itself destroy its worker
+// (directly or in an event loop it runs): the hand-off's state outlives both sides.
 class TThread : public QObject {
     Q_OBJECT
 
 public:
-    explicit TThread(QObject* owner = nullptr);
+    TThread();
     ~TThread() override;
 
     void start();
+
+    // Runs the hand-off the worker is waiting on, if there is one and it has not run yet;
+    // on the UI thread. The UI thread does this by itself unless a gate holds it back.
+    void serveHandOff();
+    // While set, each hand-off that reaches the UI thread is first offered to the gate;
+    // one it holds waits until serveHandOff runs it. UI thread only; nullptr removes it.
+    static void setHandOffGate(THandOffGate* gate);
 
 signals:
     // Execute has returned; sent from the worker, received on the owner's thread.
@@ -43,20 +57,28 @@ protected:
 
 private:
     struct THandOff;
+    struct TShared;
     // Unwinds Execute once the thread has been abandoned.
     struct EAbandoned {};
 
     void run();
-    // Runs the hand-off the worker is waiting on; called on the UI thread.
-    Q_INVOKABLE void servePending();
+    // The queued request to serve a hand-off has reached the UI thread.
+    void handOffArrived();
 
-    // Guards the fields below and everything the worker and the UI thread exchange, so
-    // that each side's writes happen before the other side's reads.
-    std::mutex fLock;
-    THandOff* fPending = nullptr;
-    std::condition_variable fChanged;
-    bool fAbandoned = false;
+    // Shared with every hand-off being served, so that a call which destroys this
+    // worker leaves the state it still reports to alive.
+    const std::shared_ptr<TShared> fShared;
     std::thread fThread;
+};
+
+// Decides, for a test, when the hand-offs that reach the UI thread run.
+class THandOffGate {
+public:
+    // True to hold back worker's hand-off until serveHandOff is called on it.
+    virtual bool hold(TThread& worker) = 0;
+
+protected:
+    ~THandOffGate() = default;
 };
 
 // Owns worker threads and releases each one once it has finished.

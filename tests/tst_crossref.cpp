@@ -2,7 +2,7 @@
 // as it is typed, the two pages apart, Enter, the columns on screen, and a filter whose
 // query raises.
 
-#include "tests/support/WidgetTesting.h"
+#include "tests/support/ProgramDriver.h"
 #include "widgets/UStringGrid.h"
 #include "workspaces/UWorkspaceFrame.h"
 
@@ -182,20 +182,6 @@ private slots:
     }
 };
 
-class ArabicCrossReference : public CrossReferenceTests {
-    Q_OBJECT
-
-public:
-    ArabicCrossReference() : CrossReferenceTests(LangArabic) {}
-};
-
-class EnglishCrossReference : public CrossReferenceTests {
-    Q_OBJECT
-
-public:
-    EnglishCrossReference() : CrossReferenceTests(LangEnglish) {}
-};
-
-int main(int argc, char** argv) { return runWidgetTests<ArabicCrossReference, EnglishCrossReference>(argc, argv); }
+int main(int argc, char** argv) { return runWidgetTest<CrossReferenceTests>(argc, argv, VELMORA_TEST_LANGUAGE); }
 
 #include "tst_crossref.moc"

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -24,8 +25,8 @@ QString escoFolder() {
 // Every node below a root, with the code of the node above it.
 void collectParents(const TTreeNode* node, QHash<QString, QString>& parentOf) {
     for (; node; node = node->getNextSibling()) {
-        const QString code = occupationOf(node)->Code();
-        parentOf.insert(code, node->Parent() ? occupationOf(node->Parent())->Code() : QString());
+        const QString code = node->Data()->Code();
+        parentOf.insert(code, node->Parent() ? node->Parent()->Data()->Code() : QString());
         collectParents(node->getFirstChild(), parentOf);
     }
 }
@@ -50,11 +51,11 @@ private slots:
         TTreeNodes nodes;
         TTreeControler controller(&nodes);
         QVERIFY(controller.initializeDatabase(database));
-        bool loaded = false;
-        controller.setOnExit(
-            {&nodes, [&loaded](QObject*, TLoadStatus Result) { loaded = Result == TLoadStatus::tsSuccess; }});
+        std::optional<TLoadStatus> outcome;
+        controller.setOnExit({&nodes, [&outcome](QObject*, TLoadStatus Result) { outcome = Result; }});
         controller.buildTree();
-        QVERIFY(serveUntil([&loaded] { return loaded; }, 120000));
+        QVERIFY(serveUntil([&outcome] { return outcome.has_value(); }, 120000));
+        QVERIFY(outcome == TLoadStatus::tsSuccess);
 
         int roots = 0;
         for (const TTreeNode* root = nodes.GetFirstNode(); root; root = root->getNextSibling())

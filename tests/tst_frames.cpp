@@ -4,7 +4,7 @@
 
 #include "app/UAbout.h"
 #include "app/UMain.h"
-#include "tests/support/WidgetTesting.h"
+#include "tests/support/ProgramDriver.h"
 #include "widgets/UControls.h"
 #include "widgets/UStringGrid.h"
 #include "widgets/UTreeView.h"
@@ -102,6 +102,7 @@ private:
 
 private slots:
     void firstDisplay() {
+        useFreshProgram();
         QCOMPARE(currentPage(), 0);
         QVERIFY(get<QRadioButton>("rdSrchCode").isChecked());
         QVERIFY(get<QLineEdit>("edtSrchCode").isEnabled());
@@ -126,7 +127,7 @@ private slots:
         QCOMPARE(gridRow(results, 0), texts(searchHeaderKeys(language())));
         QCOMPARE(results.RowCount(), 15);
         QCOMPARE(gridRows(results), QList<QStringList>(14, QStringList(4, QString())));
-        QCOMPARE(results.Objects(0, 1), nullptr);
+        QCOMPARE(results.recordAt<TOccupation>(0), nullptr);
 
         const QStringList crossReferenceHeader = texts(crossReferenceHeaderKeys(language()));
         QCOMPARE(gridRow(get<TStringGrid>("gridA2I"), 0), crossReferenceHeader);
@@ -293,20 +294,6 @@ private slots:
     }
 };
 
-class ArabicFrames : public FrameTests {
-    Q_OBJECT
-
-public:
-    ArabicFrames() : FrameTests(LangArabic) {}
-};
-
-class EnglishFrames : public FrameTests {
-    Q_OBJECT
-
-public:
-    EnglishFrames() : FrameTests(LangEnglish) {}
-};
-
-int main(int argc, char** argv) { return runWidgetTests<ArabicFrames, EnglishFrames>(argc, argv); }
+int main(int argc, char** argv) { return runWidgetTest<FrameTests>(argc, argv, VELMORA_TEST_LANGUAGE); }
 
 #include "tst_frames.moc"

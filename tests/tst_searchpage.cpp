@@ -4,8 +4,8 @@
 
 #include "app/UMain.h"
 #include "classification/UOccupation.h"
+#include "tests/support/ProgramDriver.h"
 #include "tests/support/ServeUntil.h"
-#include "tests/support/WidgetTesting.h"
 #include "widgets/UControls.h"
 #include "widgets/UStringGrid.h"
 #include "widgets/UTreeView.h"
@@ -28,31 +28,32 @@ namespace {
 constexpr int kSearchPage = 1;
 constexpr int kSkillLevelOrder = 4;
 
-// Holds back the hand-offs that search workers post to the UI thread. A worker waits until
-// its hand-off has been served, so a held worker stands still before its first report
-// while the others go on; letting the held ones go one by one decides the order in which
-// overlapping searches report, without any timing. A worker is let go by serving its
-// pending hand-off by name, which is all the held event would have done. (Slowing a query
-// down at the database instead does not work: the program opens it read-only without a
-// busy timeout, so a lock held by another connection makes the query fail, not wait.)
-class SearchHandOffGate : public QObject {
+// Holds back the hand-offs of search workers. A worker waits until its hand-off has been
+// served, so a held worker stands still before its first report while the others go on;
+// letting the held ones go one by one decides the order in which overlapping searches
+// report, without any timing. (Slowing a query down at the database instead does not
+// work: the program opens it read-only without a busy timeout, so a lock held by another
+// connection makes the query fail, not wait.)
+class SearchHandOffGate final : public THandOffGate {
 public:
-    SearchHandOffGate() { qApp->installEventFilter(this); }
-    ~SearchHandOffGate() override { qApp->removeEventFilter(this); }
+    SearchHandOffGate() { TThread::setHandOffGate(this); }
+    ~SearchHandOffGate() { TThread::setHandOffGate(nullptr); }
+    SearchHandOffGate(const SearchHandOffGate&) = delete;
+    SearchHandOffGate& operator=(const SearchHandOffGate&) = delete;
 
-    // The searches held so far, in the order they first posted.
+    // The searches held so far, in the order they first handed off.
     QList<QPointer<TSearch>> held;
 
+    // Serves the held search's hand-off; its later ones are no longer held.
     void release(qsizetype index) {
         TSearch* search = held.at(index);
         fReleased.insert(search);
-        QMetaObject::invokeMethod(search, "servePending");
+        search->serveHandOff();
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* search = qobject_cast<TSearch*>(watched);
-        if (!search || event->type() != QEvent::MetaCall || fReleased.contains(search))
+    bool hold(TThread& worker) override {
+        auto* search = qobject_cast<TSearch*>(&worker);
+        if (!search || fReleased.contains(search))
             return false;
         if (!held.contains(search))
             held.append(search);
@@ -63,51 +64,7 @@ private:
     QSet<const QObject*> fReleased;
 };
 
-TOccupation occupationWithCode(const QString& code) {
-    TOccupation occupation;
-    occupation.setCode(code);
-    return occupation;
-}
-
 } // namespace
-
-// The two skill-level comparisons the sort uses, on their own: no program needed.
-class SkillLevelComparison : public QObject {
-    Q_OBJECT
-
-private slots:
-    void compareSkillLevel_data() {
-        QTest::addColumn<QString>("code1");
-        QTest::addColumn<QString>("code2");
-        QTest::addColumn<int>("ascending");
-        QTest::newRow("seventh character first") << "2221013"
-                                                 << "2221021" << 1;
-        QTest::newRow("then the sixth") << "2221011"
-                                        << "2221021" << -1;
-        QTest::newRow("sixth before the first") << "9221011"
-                                                << "1221021" << -1;
-        QTest::newRow("padded with 0") << "1"
-                                       << "1000000" << 0;
-        QTest::newRow("padding sorts first") << "2221"
-                                             << "2221001" << -1;
-        QTest::newRow("short codes") << "12"
-                                     << "21" << 1;
-        QTest::newRow("eighth character leads") << "22210131"
-                                                << "2221013" << -1;
-        QTest::newRow("same code") << "2221013"
-                                   << "2221013" << 0;
-    }
-    void compareSkillLevel() {
-        QFETCH(QString, code1);
-        QFETCH(QString, code2);
-        QFETCH(int, ascending);
-        const TOccupation item1 = occupationWithCode(code1);
-        const TOccupation item2 = occupationWithCode(code2);
-        QCOMPARE(TWorkspaceFrame::compareSkillLevelAsc(item1, item2), ascending);
-        QCOMPARE(TWorkspaceFrame::compareSkillLevelAsc(item2, item1), -ascending);
-        QCOMPARE(TWorkspaceFrame::compareSkillLevelDesc(item1, item2), -ascending);
-    }
-};
 
 class SearchPageTests : public ProgramTests {
     Q_OBJECT
@@ -157,7 +114,7 @@ private:
     }
     QString selectedCode() const {
         const TTreeNode* node = tree().Selected();
-        return node ? occupationOf(node)->Code() : QString();
+        return node ? node->Data()->Code() : QString();
     }
     // Lets the held search at index go and serves events until it has reported and gone.
     void release(SearchHandOffGate& gate, qsizetype index) {
@@ -178,8 +135,9 @@ private slots:
         program().answerer.clear();
     }
 
-    // Must run first: only a grid never filled shows its empty rows.
     void doubleClickOnAGridNeverFilled() {
+        useFreshProgram(); // only a grid never filled shows its empty rows
+        init();
         QCOMPARE(results().RowCount(), 15);
         selectNode("2221");
         doubleClickRow(1);
@@ -407,22 +365,6 @@ private slots:
     }
 };
 
-class ArabicSearchPage : public SearchPageTests {
-    Q_OBJECT
-
-public:
-    ArabicSearchPage() : SearchPageTests(LangArabic) {}
-};
-
-class EnglishSearchPage : public SearchPageTests {
-    Q_OBJECT
-
-public:
-    EnglishSearchPage() : SearchPageTests(LangEnglish) {}
-};
-
-int main(int argc, char** argv) {
-    return runWidgetTests<SkillLevelComparison, ArabicSearchPage, EnglishSearchPage>(argc, argv);
-}
+int main(int argc, char** argv) { return runWidgetTest<SearchPageTests>(argc, argv, VELMORA_TEST_LANGUAGE); }
 
 #include "tst_searchpage.moc"

@@ -3,7 +3,7 @@
 
 #include "app/UMain.h"
 #include "app/USplash.h"
-#include "tests/support/WidgetTesting.h"
+#include "tests/support/ProgramDriver.h"
 #include "widgets/UTreeView.h"
 #include "workspaces/UWorkspaceFrame.h"
 
@@ -148,6 +148,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) { return runWidgetTests<StartUpTests>(argc, argv); }
+int main(int argc, char** argv) { return runWidgetTest<StartUpTests>(argc, argv); }
 
 #include "tst_startup.moc"

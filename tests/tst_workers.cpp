@@ -12,10 +12,12 @@
 #include "workers/UTreeController.h"
 #include "workers/UTreeNodes.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 Q_DECLARE_METATYPE(TLoadStatus)
@@ -35,7 +37,7 @@ QString rowsFor(const QStringList& codes) {
 QString shapeOf(const TTreeNode* node) {
     QStringList row;
     for (; node; node = node->getNextSibling()) {
-        QString text = occupationOf(node)->Code();
+        QString text = node->Data()->Code();
         if (node->HasChildren())
             text += u'(' + shapeOf(node->getFirstChild()) + u')';
         row.append(text);
@@ -61,7 +63,8 @@ public:
     }
 };
 
-// A tree controller over a fixture, wired to a receiver, loading into its own nodes.
+// A tree controller over a fixture, wired to a receiver, loading into its own nodes under
+// Qt's model tester.
 struct TreeLoad {
     explicit TreeLoad(const QString& databaseFile) {
         if (!controller->initializeDatabase(databaseFile))
@@ -75,6 +78,8 @@ struct TreeLoad {
     }
 
     TTreeNodes nodes;
+    // Checks the model after every change the load makes to it.
+    QAbstractItemModelTester tester{&nodes, QAbstractItemModelTester::FailureReportingMode::QtTest};
     LoadReceiver receiver;
     std::unique_ptr<TTreeControler> controller = std::make_unique<TTreeControler>(&nodes);
 };
@@ -190,8 +195,8 @@ private slots:
         const TTreeNode* leaf = controller.searchTree(first, 5);
         QVERIFY(leaf);
         QCOMPARE(leaf->Level(), 4);
-        QCOMPARE(occupationOf(leaf)->Code(), "11111");
-        QCOMPARE(occupationOf(controller.searchTree(first, 7))->Code(), "21");
+        QCOMPARE(leaf->Data()->Code(), "11111");
+        QCOMPARE(controller.searchTree(first, 7)->Data()->Code(), "21");
     }
 
     void failingLoadReportsFailure() {
@@ -334,6 +339,42 @@ private slots:
         }
         QCoreApplication::processEvents();
         QVERIFY(receiver.percents.isEmpty() && receiver.exits.empty());
+    }
+
+    void handOffThatEndsItsWorker_data() {
+        QTest::addColumn<bool>("inNestedLoop"); // the set goes in an event the call serves
+        QTest::addColumn<bool>("raises");       // the call raises once the set has gone
+        QTest::newRow("the call ends it") << false << false;
+        QTest::newRow("an event served inside the call ends it") << true << false;
+        QTest::newRow("the call ends it, then raises") << false << true;
+    }
+    void handOffThatEndsItsWorker() {
+        // The progress report's handler destroys the set that owns the search, and so the
+        // search itself, while the UI thread is still serving the search's hand-off.
+        QFETCH(bool, inNestedLoop);
+        QFETCH(bool, raises);
+        const FixtureDatabase fixture(kClassificationSchema + rowsFor({"1"}));
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        auto workers = std::make_unique<TWorkerSet>();
+        QObject receiver;
+        bool handled = false;
+        TSearch* search = workers->adopt(std::make_unique<TSearch>(&tree));
+        search->setOnProgress({&receiver, [&](QObject*, int) {
+                                   if (inNestedLoop) {
+                                       QTimer::singleShot(0, &receiver, [&workers] { workers.reset(); });
+                                       serveUntil([&workers] { return !workers; });
+                                   } else {
+                                       workers.reset();
+                                   }
+                                   handled = true;
+                                   if (raises)
+                                       throw std::runtime_error("raised after the worker has gone");
+                               }});
+        search->start();
+        QVERIFY(serveUntil([&handled] { return handled; }));
+        QVERIFY(!workers);
+        QCoreApplication::processEvents(); // nothing of the search is left to arrive
     }
 
     void reportToAReceiverThatIsGone() {

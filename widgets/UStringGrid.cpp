@@ -5,13 +5,12 @@
 
 namespace {
 
-// The rows of a grid before its first fill: empty, with nothing attached.
+// The rows of a grid before its first fill: empty, with no record behind them.
 class TEmptyRows final : public TGridRows {
 public:
     explicit TEmptyRows(int count) : fCount(count) {}
     int count() const override { return fCount; }
     QString cell(int, int) const override { return {}; }
-    TObject* object(int) const override { return nullptr; }
 
 private:
     int fCount;
@@ -22,8 +21,8 @@ constexpr int kDesignTimeDataRows = 14;
 
 } // namespace
 
-// The grid's rows as a Qt table model: the header row is the horizontal header, data
-// row r is model row r - 1. Cells are read from the rows when they are drawn.
+// The grid's rows as a Qt table model: the header row is the horizontal header, and the
+// data rows are the model's rows. Cells are read from the rows when they are drawn.
 class TStringGridModel final : public QAbstractTableModel {
 public:
     TStringGridModel() : fRows(std::make_unique<TEmptyRows>(kDesignTimeDataRows)) {}
@@ -82,26 +81,24 @@ TStringGrid::~TStringGrid() {
     setModel(nullptr);
 }
 
-int TStringGrid::RowCount() const { return fModel->rows().count() + 1; }
+int TStringGrid::RowCount() const { return rows().count() + 1; }
 
 QString TStringGrid::Cells(int column, int row) const {
-    return row == 0 ? fModel->header(column) : fModel->rows().cell(row - 1, column);
-}
-
-TObject* TStringGrid::Objects(int column, int row) const {
-    return column == 0 && row > 0 ? fModel->rows().object(row - 1) : nullptr;
+    return row == 0 ? fModel->header(column) : rows().cell(row - 1, column);
 }
 
 void TStringGrid::setHeaderCell(int column, const QString& text) { fModel->setHeader(column, text); }
 
 void TStringGrid::setColWidth(int column, int width) { horizontalHeader()->resizeSection(column, width); }
 
-int TStringGrid::Row() const {
+int TStringGrid::currentRow() const {
     const QModelIndex current = currentIndex();
     if (current.isValid())
-        return current.row() + 1;
-    return fModel->rows().count() > 0 ? 1 : 0;
+        return current.row();
+    return rows().count() > 0 ? 0 : -1;
 }
+
+const TGridRows& TStringGrid::rows() const { return fModel->rows(); }
 
 std::unique_ptr<TGridRows> TStringGrid::assignRows(std::unique_ptr<TGridRows> rows) {
     std::unique_ptr<TGridRows> previous = fModel->replaceRows(std::move(rows));

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/UObject.h"
-
 #include <QTableView>
 #include <array>
 #include <memory>
 #include <vector>
 
-// What a string grid shows below its header row: a count of rows, the text of each
-// cell, and the record attached to each row's first cell.
+// What a string grid shows below its header row: a count of rows and the text of each
+// cell, rows and columns from 0.
 class TGridRows {
 public:
     TGridRows() = default;
@@ -17,7 +15,6 @@ public:
     virtual ~TGridRows() = default;
     virtual int count() const = 0;
     virtual QString cell(int row, int column) const = 0;
-    virtual TObject* object(int row) const = 0;
 };
 
 // Rows that show a list of records, one per row; each column reads one text of the
@@ -31,20 +28,19 @@ public:
         : fRecords(std::move(records)), fColumns(columns) {}
     int count() const override { return static_cast<int>(fRecords.size()); }
     QString cell(int row, int column) const override { return (record(row).*fColumns[static_cast<size_t>(column)])(); }
-    TObject* object(int row) const override { return &record(row); }
+    const Record& record(int row) const { return *fRecords[static_cast<size_t>(row)]; }
 
 private:
-    Record& record(int row) const { return *fRecords[static_cast<size_t>(row)]; }
-
     std::vector<std::unique_ptr<Record>> fRecords;
     TColumns fColumns;
 };
 
 class TStringGridModel;
 
-// A grid of four text columns under one fixed header row. Row 0 is the header; data
-// rows count from 1, and RowCount counts the header too. Filling it hands it a whole
+// A grid of four text columns under one fixed header row. Filling it hands it a whole
 // set of rows at once, which it shows through one model reset whatever their number.
+// Rows are addressed as Qt does, data rows from 0; Cells and RowCount keep the header
+// as row 0, as the pages' handlers count it.
 class TStringGrid : public QTableView {
     Q_OBJECT
 
@@ -54,15 +50,19 @@ public:
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
+    // The rows with the header row: one more than the data rows.
     int RowCount() const;
     // The text of a cell; row 0 is the header row.
     QString Cells(int column, int row) const;
-    // The record attached to a cell: only the first cell of a data row carries one.
-    TObject* Objects(int column, int row) const;
     void setHeaderCell(int column, const QString& text);
     void setColWidth(int column, int width);
-    // The current row: a data row, or 0 when the grid has none.
-    int Row() const;
+    // The data row of the current cell, else the first data row; -1 when there is none.
+    int currentRow() const;
+    // The record shown in data row row, when the grid shows records of that kind; else nullptr.
+    template <class Record> const Record* recordAt(int row) const {
+        const auto* records = dynamic_cast<const TRecordRows<Record>*>(&rows());
+        return records && row >= 0 && row < records->count() ? &records->record(row) : nullptr;
+    }
     // Shows rows under the header in place of the rows shown so far, which it returns
     // to the caller to release once they are no longer on screen.
     std::unique_ptr<TGridRows> assignRows(std::unique_ptr<TGridRows> rows);
@@ -72,5 +72,7 @@ signals:
     void doubleClicked();
 
 private:
+    const TGridRows& rows() const;
+
     std::unique_ptr<TStringGridModel> fModel;
 };

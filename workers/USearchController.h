@@ -26,7 +26,7 @@ class TSearch final : public TThread {
     Q_OBJECT
 
 public:
-    explicit TSearch(TOccupationTree* occTree, QObject* owner = nullptr);
+    explicit TSearch(TOccupationTree* occTree);
 
     TOccupationTree* OccupationTree() const { return fOccupationTree; }
     bool SearchCode() const { return fSearchCode; }

@@ -25,13 +25,7 @@ void TTreeControler::buildTree() {
 }
 
 TTreeNode* TTreeControler::searchTree(TTreeNode* node, int id) const {
-    for (; node; node = node->getNextSibling()) {
-        if (occupationOf(node)->Id() == id)
-            return node;
-        if (TTreeNode* found = searchTree(node->getFirstChild(), id))
-            return found;
-    }
-    return nullptr;
+    return findNode(node, [id](const TTreeNode& candidate) { return candidate.Data()->Id() == id; });
 }
 
 void TTreeControler::relayLoaderExit(QObject*, TLoadStatus Result) {

@@ -7,10 +7,7 @@
 
 #include <chrono>
 
-const TOccupation* occupationOf(const TTreeNode* node) { return static_cast<const TOccupation*>(node->Data()); }
-
-TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target, QObject* owner)
-    : TThread(owner), fOccupationTree(occTree), fTarget(target) {}
+TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target) : fOccupationTree(occTree), fTarget(target) {}
 
 void TTreeLoader::loadTree() {
     try {
@@ -48,7 +45,7 @@ bool TTreeLoader::insertOccupation(TTreeNode* node, TTreeNode* parent, std::uniq
     if (node) {
         const QString prefix = occupation->Code().left(node->Level() + 1);
         for (TTreeNode* sibling = node; sibling; sibling = sibling->getNextSibling()) {
-            if (occupationOf(sibling)->Code() != prefix)
+            if (sibling->Data()->Code() != prefix)
                 continue;
             if (!sibling->HasChildren()) {
                 addNode(sibling, occupation);

@@ -28,7 +28,7 @@ class TTreeLoader final : public TThread {
     Q_OBJECT
 
 public:
-    TTreeLoader(TOccupationTree* occTree, TTreeNodes* target, QObject* owner = nullptr);
+    TTreeLoader(TOccupationTree* occTree, TTreeNodes* target);
 
     void setOnExit(const UTreeLoader::TOnExitEvent& handler) { fOnExit = handler; }
     void setOnProgress(const UTreeLoader::TOnProgressEvent& handler) { fOnProgress = handler; }
@@ -58,6 +58,3 @@ private:
     int progressPercent = 0;
     QString progressStatus;
 };
-
-// The occupation a classification tree node carries.
-const TOccupation* occupationOf(const TTreeNode* node);

@@ -9,7 +9,7 @@ TTreeNodes::TTreeNodes(QObject* parent) : QAbstractItemModel(parent) {}
 
 TTreeNodes::~TTreeNodes() = default;
 
-TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const QString& text, std::unique_ptr<TObject> data) {
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const QString& text, std::unique_ptr<TOccupation> data) {
     TTreeNode& owner = parent ? *parent : fTop;
     const int row = owner.Count();
     beginInsertRows(indexOf(parent), row, row);
@@ -65,4 +65,14 @@ QVariant TTreeNodes::data(const QModelIndex& index, int role) const {
     if (!node || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return node->fText;
+}
+
+TTreeNode* findNode(TTreeNode* node, const std::function<bool(const TTreeNode&)>& matches) {
+    for (; node; node = node->getNextSibling()) {
+        if (matches(*node))
+            return node;
+        if (TTreeNode* found = findNode(node->getFirstChild(), matches))
+            return found;
+    }
+    return nullptr;
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "platform/UObject.h"
+#include "classification/UOccupation.h"
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
-// One node of a tree: a text, the record it carries and owns, and its place among the
-// nodes (level, parent, first child, next sibling).
+// One node of the classification tree: a text, the occupation it carries and owns, and
+// its place among the nodes (level, parent, first child, next sibling).
 class TTreeNode {
 public:
     const QString& Text() const { return fText; }
-    TObject* Data() const { return fData.get(); }
+    const TOccupation* Data() const { return fData.get(); }
     // 0 for a root node, one more per step down.
     int Level() const { return fLevel; }
     // The parent node, or nullptr for a root node.
@@ -27,7 +28,7 @@ private:
     friend class TTreeNodes;
 
     QString fText;
-    std::unique_ptr<TObject> fData;
+    std::unique_ptr<TOccupation> fData;
     TTreeNode* fParent = nullptr; // the hidden top node for a root node
     int fIndex = 0;
     int fLevel = -1;
@@ -46,7 +47,7 @@ public:
     // The first root node, or nullptr while the tree is empty.
     TTreeNode* GetFirstNode() const { return fTop.getFirstChild(); }
     // Adds a node as the last child of parent, or as the last root when parent is nullptr.
-    TTreeNode* AddChildObject(TTreeNode* parent, const QString& text, std::unique_ptr<TObject> data);
+    TTreeNode* AddChildObject(TTreeNode* parent, const QString& text, std::unique_ptr<TOccupation> data);
     // Every node of the tree.
     int Count() const { return fCount; }
 
@@ -65,3 +66,7 @@ private:
     TTreeNode fTop; // the hidden node above the roots
     int fCount = 0;
 };
+
+// The first node that matches, in pre-order over node, its following siblings and all their
+// descendants; nullptr when none does or node is nullptr.
+TTreeNode* findNode(TTreeNode* node, const std::function<bool(const TTreeNode&)>& matches);

@@ -2,7 +2,7 @@
 
 namespace {
 
-TFrameDesign arabicDesign() {
+QHash<QString, QString> arabicCaptions() {
     QHash<QString, QString> captions{
         {"GroupBox1", "هيكلية التصنيف"},
         {"Label1", "الرقم الرمزي"},
@@ -26,8 +26,10 @@ TFrameDesign arabicDesign() {
         {"Label11", "ترتيب النتائج حسب:"},
         {"rdOrderASC", "ترتيب تصاعدي"},
         {"rdOrderDESC", "ترتيب تنازلي"},
-        {"GroupBox5", " جدول مقارنة التصنيف العربي المعياري للمهن وما يقابله في التصنيف الدولي المعياري للمهن "},
-        {"GroupBox6", "   جدول مقارنة التصنيف الدولي المعياري للمهن وما يقابله في التصنيف العربي المعياري للمهن  "},
+        {"GroupBox5", " جدول مقارنة التصنيف العربي المعياري للمهن"
+                      " وما يقابله في التصنيف الدولي المعياري للمهن "},
+        {"GroupBox6", "   جدول مقارنة التصنيف الدولي المعياري للمهن"
+                      " وما يقابله في التصنيف العربي المعياري للمهن  "},
         {"Label14", "ابحث عن:"},
         {"Label16", "ابحث عن:"},
         {"btnA2ISearch", "بحث"},
@@ -35,26 +37,34 @@ TFrameDesign arabicDesign() {
     };
     for (int level = 1; level <= 5; ++level)
         captions.insert(QStringLiteral("chboxLevel%1").arg(level), QStringLiteral("مستوى %1").arg(level));
+    return captions;
+}
+
+TFrameDesign arabicDesign() {
     return {
-        Qt::RightToLeft,
-        QStringLiteral(":/art/banner-ar.svg"),
-        QStringLiteral("pageControlMain"),
-        {"View", "Search", "Cross1", "Cross2"},
-        {{{"btnBrowse", "استعراض"},
-          {"Button3", "بحث"},
-          {"Button5", "جدول المقارنة: عربي - دولي"},
-          {"Button6", "جدول المقارنة: دولي - عربي"},
-          {"btnAbout", "حول النظام"},
-          {"Button1", "إغلاق"}}},
-        true,
-        captions,
-        {"MSG_SEARCH_RESULTS_CODE", "MSG_SEARCH_RESULTS_AR_TITLE", "MSG_SEARCH_RESULTS_EN_TITLE",
-         "MSG_SEARCH_RESULTS_FR_TITLE"},
-        {&TOccupation::Code, &TOccupation::ArabicTitle, &TOccupation::EnglishTitle, &TOccupation::FrenshTitle},
-        {"MSG_GRID_AR_TITLE", "MSG_GRID_AR_CODE", "MSG_GRID_INT_CODE", "MSG_GRID_INT_TITLE"},
-        {&TCrossReference::ArabicTitle, &TCrossReference::ArabicCode, &TCrossReference::InternationalCode,
-         &TCrossReference::InternationalTitle},
-        false,
+        .direction = Qt::RightToLeft,
+        .banner = QStringLiteral(":/art/banner-ar.svg"),
+        .pageControlName = QStringLiteral("pageControlMain"),
+        .pageCaptions = {"View", "Search", "Cross1", "Cross2"},
+        .sideButtons = {{
+            {"btnBrowse", "استعراض"},
+            {"Button3", "بحث"},
+            {"Button5", "جدول المقارنة: عربي - دولي"},
+            {"Button6", "جدول المقارنة: دولي - عربي"},
+            {"btnAbout", "حول النظام"},
+            {"Button1", "إغلاق"},
+        }},
+        .sideColumnBevel = true,
+        .captions = arabicCaptions(),
+        .searchHeaderKeys = {"MSG_SEARCH_RESULTS_CODE", "MSG_SEARCH_RESULTS_AR_TITLE", "MSG_SEARCH_RESULTS_EN_TITLE",
+                             "MSG_SEARCH_RESULTS_FR_TITLE"},
+        .searchColumns = {&TOccupation::Code, &TOccupation::ArabicTitle, &TOccupation::EnglishTitle,
+                          &TOccupation::FrenshTitle},
+        .crossReferenceHeaderKeys = {"MSG_GRID_AR_TITLE", "MSG_GRID_AR_CODE", "MSG_GRID_INT_CODE",
+                                     "MSG_GRID_INT_TITLE"},
+        .crossReferenceColumns = {&TCrossReference::ArabicTitle, &TCrossReference::ArabicCode,
+                                  &TCrossReference::InternationalCode, &TCrossReference::InternationalTitle},
+        .setsApplicationTitle = false,
     };
 }
 
@@ -67,9 +77,9 @@ TframeArabic::TframeArabic(QWidget* parent) : TWorkspaceFrame(arabicDesign(), pa
                                          &TframeArabic::btnAboutClick, &TframeArabic::Button1Click});
 }
 
-void TframeArabic::btnBrowseClick() { showPage(0); }
-void TframeArabic::Button3Click() { showPage(1); }
-void TframeArabic::Button5Click() { showPage(2); }
-void TframeArabic::Button6Click() { showPage(3); }
+void TframeArabic::btnBrowseClick() { showPage(pgView); }
+void TframeArabic::Button3Click() { showPage(pgSearch); }
+void TframeArabic::Button5Click() { showPage(pgA2I); }
+void TframeArabic::Button6Click() { showPage(pgI2A); }
 void TframeArabic::btnAboutClick() { showAbout(); }
 void TframeArabic::Button1Click() { closeProgram(); }

@@ -2,7 +2,7 @@
 
 namespace {
 
-TFrameDesign englishDesign() {
+QHash<QString, QString> englishCaptions() {
     QHash<QString, QString> captions{
         {"GroupBox1", "Classification Structure"},
         {"Label1", "Code"},
@@ -35,26 +35,34 @@ TFrameDesign englishDesign() {
     };
     for (int level = 1; level <= 5; ++level)
         captions.insert(QStringLiteral("chboxLevel%1").arg(level), QStringLiteral("Level %1").arg(level));
+    return captions;
+}
+
+TFrameDesign englishDesign() {
     return {
-        Qt::LeftToRight,
-        QStringLiteral(":/art/banner-en.svg"),
-        QStringLiteral("pagectrlMain"),
-        {"View", "Search", "Cross1", "ISCO to ASCO Cross Reference "},
-        {{{"Button2", "Browse"},
-          {"Button3", "Search"},
-          {"Button5", "Cross Ref: ASCO - ISCO"},
-          {"Button6", "Cross Ref:  ISCO - ASCO"},
-          {"Button1", "About"},
-          {"btnClose", "Close"}}},
-        false,
-        captions,
-        {"MSG_SEARCH_RESULTS_CODE", "MSG_SEARCH_RESULTS_EN_TITLE", "MSG_SEARCH_RESULTS_FR_TITLE",
-         "MSG_SEARCH_RESULTS_AR_TITLE"},
-        {&TOccupation::Code, &TOccupation::EnglishTitle, &TOccupation::FrenshTitle, &TOccupation::ArabicTitle},
-        {"MSG_GRID_INT_TITLE", "MSG_GRID_INT_CODE", "MSG_GRID_AR_CODE", "MSG_GRID_AR_TITLE"},
-        {&TCrossReference::InternationalTitle, &TCrossReference::InternationalCode, &TCrossReference::ArabicCode,
-         &TCrossReference::ArabicTitle},
-        true,
+        .direction = Qt::LeftToRight,
+        .banner = QStringLiteral(":/art/banner-en.svg"),
+        .pageControlName = QStringLiteral("pagectrlMain"),
+        .pageCaptions = {"View", "Search", "Cross1", "ISCO to ASCO Cross Reference "},
+        .sideButtons = {{
+            {"Button2", "Browse"},
+            {"Button3", "Search"},
+            {"Button5", "Cross Ref: ASCO - ISCO"},
+            {"Button6", "Cross Ref:  ISCO - ASCO"},
+            {"Button1", "About"},
+            {"btnClose", "Close"},
+        }},
+        .sideColumnBevel = false,
+        .captions = englishCaptions(),
+        .searchHeaderKeys = {"MSG_SEARCH_RESULTS_CODE", "MSG_SEARCH_RESULTS_EN_TITLE", "MSG_SEARCH_RESULTS_FR_TITLE",
+                             "MSG_SEARCH_RESULTS_AR_TITLE"},
+        .searchColumns = {&TOccupation::Code, &TOccupation::EnglishTitle, &TOccupation::FrenshTitle,
+                          &TOccupation::ArabicTitle},
+        .crossReferenceHeaderKeys = {"MSG_GRID_INT_TITLE", "MSG_GRID_INT_CODE", "MSG_GRID_AR_CODE",
+                                     "MSG_GRID_AR_TITLE"},
+        .crossReferenceColumns = {&TCrossReference::InternationalTitle, &TCrossReference::InternationalCode,
+                                  &TCrossReference::ArabicCode, &TCrossReference::ArabicTitle},
+        .setsApplicationTitle = true,
     };
 }
 
@@ -67,9 +75,9 @@ TframeEnglish::TframeEnglish(QWidget* parent) : TWorkspaceFrame(englishDesign(),
                                           &TframeEnglish::Button1Click, &TframeEnglish::btnCloseClick});
 }
 
-void TframeEnglish::Button2Click() { showPage(0); }
-void TframeEnglish::Button3Click() { showPage(1); }
-void TframeEnglish::Button5Click() { showPage(2); }
-void TframeEnglish::Button6Click() { showPage(3); }
+void TframeEnglish::Button2Click() { showPage(pgView); }
+void TframeEnglish::Button3Click() { showPage(pgSearch); }
+void TframeEnglish::Button5Click() { showPage(pgA2I); }
+void TframeEnglish::Button6Click() { showPage(pgI2A); }
 void TframeEnglish::Button1Click() { showAbout(); }
 void TframeEnglish::btnCloseClick() { closeProgram(); }

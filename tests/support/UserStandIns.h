@@ -1,0 +1,68 @@
+#pragma once
+
+// Stand-ins for the user: they answer the message boxes the program shows, catch the web
+// addresses it opens and notice when a window is shown.
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QTimer;
+class QWidget;
+
+// A message box the program showed.
+struct ShownMessage {
+    QString title;
+    QString text;
+};
+
+// Answers every message box the program shows while it lives: records its caption and text
+// and presses OK, so that no modal message waits for a user that is not there.
+class MessageBoxAnswerer : public QObject {
+    Q_OBJECT
+
+public:
+    MessageBoxAnswerer();
+    const QList<ShownMessage>& messages() const { return fMessages; }
+    QStringList texts() const;
+    void clear() { fMessages.clear(); }
+
+private:
+    void answer();
+
+    QTimer* fTimer;
+    QList<ShownMessage> fMessages;
+};
+
+// Receives the https addresses the program asks the desktop to open, while it lives.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    UrlCatcher();
+    ~UrlCatcher() override;
+    QList<QUrl> urls;
+
+public slots:
+    void openUrl(const QUrl& url);
+};
+
+// Records whether a widget has been shown while it lives, and runs onShow as it is shown.
+class ShowRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ShowRecorder(QWidget* watched, std::function<void()> onShow = {});
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> fOnShow;
+};
+
+// Runs action once window is on screen: the way to act inside a modal window's own loop.
+void whenVisible(QWidget* window, const std::function<void()>& action);
