@@ -4,11 +4,11 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/velmora_bench
 
-#include "app/UMain.h"
 #include "classification/UCrossRefController.h"
 #include "classification/USQLiteDatabase.h"
 #include "core/USettings.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/ServeUntil.h"
 #include "widgets/UApplication.h"
 #include "widgets/UStringGrid.h"
 #include "workspaces/UEnglishInterface.h"
@@ -34,22 +34,26 @@ QString crosswalkRows(int count) {
     return sql;
 }
 
-// A crosswalk database, and the program's windows with the English frame prepared over
-// it, the main window on screen (offscreen) once the tree has loaded.
+// A crosswalk database, and the English frame on its own, without the program's windows,
+// prepared over it and on screen (offscreen, at its size in the main window) once the tree
+// has loaded.
 struct TCrossReferencePage {
     TCrossReferencePage() : fixture(kClassificationSchema + occupationRow(1, "1") + crosswalkRows(kCrosswalkRows)) {
         settings.setDatabaseFile(fixture.path());
         settings.setLanguage(LangEnglish);
-        TframeEnglish* frame = formMainAr->frameEnglish1;
-        frame->initilaize();
-        frame->prepare();
-        formMainAr->show();
-        edit = frame->findChild<QLineEdit*>(QStringLiteral("edtA2I"));
-        frame->findChild<QPushButton*>(QStringLiteral("Button5"))->click(); // the ASCO to ISCO page
+        QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] { loaded = true; });
+        frame.initilaize();
+        frame.prepare();
+        serveUntil([this] { return loaded; });
+        frame.resize(899, 671);
+        frame.show();
+        edit = frame.findChild<QLineEdit*>(QStringLiteral("edtA2I"));
+        frame.findChild<QPushButton*>(QStringLiteral("Button5"))->click(); // the ASCO to ISCO page
     }
 
     FixtureDatabase fixture;
-    TWindows windows;
+    TframeEnglish frame;
+    bool loaded = false;
     QLineEdit* edit = nullptr;
 };
 
