@@ -61,8 +61,9 @@ void TThread::Synchronize(const std::function<void()>& call) {
         throw EAbandoned{};
     fShared->pending = handOff;
     // The call travels through the shared state, not through the queued event, which
-    // carries nothing but the request to serve it; the event goes with this object.
-    QMetaObject::invokeMethod(this, &TThread::handOffArrived, Qt::QueuedConnection);
+    // carries nothing but the request to serve it and goes with this object. Invoked by
+    // name: a functor would be handed over through Qt's locks, unseen by ThreadSanitizer.
+    QMetaObject::invokeMethod(this, "handOffArrived", Qt::QueuedConnection);
     fShared->changed.wait(lock, [this, &handOff] { return handOff->done || fShared->abandoned; });
     fShared->pending = nullptr;
     if (!handOff->done)

@@ -63,7 +63,7 @@ private:
 
     void run();
     // The queued request to serve a hand-off has reached the UI thread.
-    void handOffArrived();
+    Q_INVOKABLE void handOffArrived();
 
     // Shared with every hand-off being served, so that a call which destroys this
     // worker leaves the state it still reports to alive.
