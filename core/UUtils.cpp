@@ -50,10 +50,14 @@ TConversion readConversion(const QString& pattern, qsizetype position) {
         if (flag == u'+' || (flag == u' ' && conversion.sign.isEmpty()))
             conversion.sign = flag;
     }
+    // At most three width digits, counted before they are added up, so no width overflows.
     const qsizetype widthStart = i;
-    for (; i < pattern.size() && pattern[i].isDigit() && pattern[i].unicode() < 128; ++i)
+    for (; i < pattern.size() && pattern[i].isDigit() && pattern[i].unicode() < 128; ++i) {
+        if (i - widthStart == 3)
+            return {};
         conversion.width = conversion.width * 10 + (pattern[i].unicode() - u'0');
-    if (i - widthStart > 3 || i >= pattern.size() || !QStringLiteral("diu").contains(pattern[i]))
+    }
+    if (i >= pattern.size() || !QStringLiteral("diu").contains(pattern[i]))
         return {};
     conversion.length = i + 1 - position;
     return conversion;

@@ -9,17 +9,23 @@ VELMORA_PACKAGES=(
   python3 fonts-noto-core
 )
 
+# What scripts/fuzz needs on top: clang and its libFuzzer.
+VELMORA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# velmora_missing_packages PACKAGES...
 velmora_missing_packages() {
   local package status
-  for package in "${VELMORA_PACKAGES[@]}"; do
+  for package in "$@"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || echo "$package"
   done
 }
 
+# velmora_install_packages [PACKAGES...]: VELMORA_PACKAGES when none are named.
 velmora_install_packages() {
-  local -a missing
-  mapfile -t missing < <(velmora_missing_packages)
+  local -a wanted=("$@") missing
+  ((${#wanted[@]})) || wanted=("${VELMORA_PACKAGES[@]}")
+  mapfile -t missing < <(velmora_missing_packages "${wanted[@]}")
   ((${#missing[@]} == 0)) && return 0
   echo "Installing missing packages: ${missing[*]}"
   local -a as_root

@@ -252,6 +252,10 @@ private slots:
                                                 << "%s %x %n %p %.2d 3";
         QTest::newRow("huge width is text") << "%999999999d"
                                             << "%999999999d";
+        QTest::newRow("width past int is text") << "Found: %99999999999d"
+                                                << "Found: %99999999999d";
+        QTest::newRow("four-digit width is text") << "[%1000d]"
+                                                  << "[%1000d]";
         QTest::newRow("lone percent at the end") << "found %"
                                                  << "found %";
         QTest::newRow("no conversion") << "عدد المهن"

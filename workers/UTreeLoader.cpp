@@ -7,6 +7,21 @@
 
 #include <chrono>
 
+void placeOccupation(TTreeNodes& nodes, std::unique_ptr<TOccupation> occupation) {
+    TTreeNode* parent = nullptr;
+    for (TTreeNode* row = nodes.GetFirstNode(); row; row = parent->getFirstChild()) {
+        const QString prefix = occupation->Code().left(row->Level() + 1);
+        TTreeNode* sibling = row;
+        while (sibling && sibling->Data()->Code() != prefix)
+            sibling = sibling->getNextSibling();
+        if (!sibling)
+            break;
+        parent = sibling;
+    }
+    const QString& text = settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
+    nodes.AddChildObject(parent, text, std::move(occupation));
+}
+
 TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target) : fOccupationTree(occTree), fTarget(target) {}
 
 void TTreeLoader::loadTree() {
@@ -32,35 +47,13 @@ void TTreeLoader::fillTree() {
     const auto count = static_cast<std::int64_t>(fOccList.size());
     for (std::int64_t index = 0; index < count; ++index) {
         auto& occupation = fOccList[static_cast<size_t>(index)];
-        Synchronize([this, &occupation] { insertOccupation(fTarget->GetFirstNode(), nullptr, occupation); });
+        Synchronize([this, &occupation] { placeOccupation(*fTarget, std::move(occupation)); });
         const auto step = static_cast<int>(index * 70 / count);
         reportProgress(step >= 70 ? 100 : 30 + step);
     }
     fOccList.clear();
     reportProgress(100);
     Pause(std::chrono::milliseconds(600));
-}
-
-bool TTreeLoader::insertOccupation(TTreeNode* node, TTreeNode* parent, std::unique_ptr<TOccupation>& occupation) {
-    if (node) {
-        const QString prefix = occupation->Code().left(node->Level() + 1);
-        for (TTreeNode* sibling = node; sibling; sibling = sibling->getNextSibling()) {
-            if (sibling->Data()->Code() != prefix)
-                continue;
-            if (!sibling->HasChildren()) {
-                addNode(sibling, occupation);
-                return true;
-            }
-            return insertOccupation(sibling->getFirstChild(), sibling, occupation);
-        }
-    }
-    addNode(parent, occupation);
-    return true;
-}
-
-void TTreeLoader::addNode(TTreeNode* parent, std::unique_ptr<TOccupation>& occupation) {
-    const QString& text = settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
-    fTarget->AddChildObject(parent, text, std::move(occupation));
 }
 
 void TTreeLoader::reportProgress(int percent) {

@@ -41,10 +41,6 @@ protected:
 private:
     void loadTree();
     void fillTree();
-    // Places occupation among the row of siblings that starts at node (nullptr for an
-    // empty row) under parent (nullptr for the roots); the node it makes owns it.
-    bool insertOccupation(TTreeNode* node, TTreeNode* parent, std::unique_ptr<TOccupation>& occupation);
-    void addNode(TTreeNode* parent, std::unique_ptr<TOccupation>& occupation);
     void reportProgress(int percent);
     void notifyExit();
     void notifyProgress();
@@ -58,3 +54,8 @@ private:
     int progressPercent = 0;
     QString progressStatus;
 };
+
+// Adds occupation to the classification tree in nodes, the node it makes owning it: under
+// the deepest node whose code is its own code cut to that node's level's length, as the
+// last root when there is none. The node shows the title of the interface language.
+void placeOccupation(TTreeNodes& nodes, std::unique_ptr<TOccupation> occupation);
