@@ -24,6 +24,26 @@ const QSet<QString>& noiseWords() {
     return words;
 }
 
+// The light stem of Larkey, Ballesteros and Connell (2002) on a folded word: the article
+// with a conjunction or preposition attached to it, then common plural, feminine and
+// pronoun endings, each only while three letters remain. Folding has already made
+// taa marbuta a haa, so one rule serves both spellings.
+QString lightStemArabic(QString word) {
+    static const QStringView prefixes[] = {u"\u0648\u0627\u0644", u"\u0628\u0627\u0644", u"\u0643\u0627\u0644",
+                                           u"\u0641\u0627\u0644", u"\u0644\u0644",       u"\u0627\u0644"};
+    static const QStringView suffixes[] = {u"\u0647\u0627", u"\u0627\u0646", u"\u0627\u062A", u"\u0648\u0646",
+                                           u"\u064A\u0646", u"\u064A\u0647", u"\u0647",       u"\u064A"};
+    for (const auto prefix : prefixes)
+        if (word.startsWith(prefix) && word.size() - prefix.size() >= 2) {
+            word.remove(0, prefix.size());
+            break;
+        }
+    for (const auto suffix : suffixes)
+        if (word.endsWith(suffix) && word.size() - suffix.size() >= 3)
+            word.chop(suffix.size());
+    return word;
+}
+
 bool isArabicLetter(char16_t u) { return u >= 0x0600 && u <= 0x06FF; }
 
 bool isMark(QChar::Category category) {
@@ -72,10 +92,9 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || isMark(c.category()) |
 void TTitleAnalyzer::StemmerDeleter::operator()(sb_stemmer* stemmer) const { sb_stemmer_delete(stemmer); }
 
 TTitleAnalyzer::TTitleAnalyzer()
-    : fArabic(sb_stemmer_new("arabic", "UTF_8")), fEnglish(sb_stemmer_new("english", "UTF_8")),
-      fFrench(sb_stemmer_new("french", "UTF_8")) {
-    if (!fArabic || !fEnglish || !fFrench)
-        throw std::runtime_error("the Snowball stemmers for Arabic, English and French are missing");
+    : fEnglish(sb_stemmer_new("english", "UTF_8")), fFrench(sb_stemmer_new("french", "UTF_8")) {
+    if (!fEnglish || !fFrench)
+        throw std::runtime_error("the Snowball stemmers for English and French are missing");
 }
 
 TTitleAnalyzer::~TTitleAnalyzer() = default;
@@ -163,7 +182,7 @@ QStringList TTitleAnalyzer::stems(const QString& normalizedWord, TUse use) {
     if (digits)
         result = {normalizedWord};
     else if (isArabicLetter(normalizedWord.front().unicode()))
-        result = {stem(fArabic.get(), normalizedWord)};
+        result = {lightStemArabic(normalizedWord)};
     else {
         result = {stem(fEnglish.get(), normalizedWord)};
         const QString french = stem(fFrench.get(), normalizedWord);

@@ -12,8 +12,9 @@ struct sb_stemmer;
 // The analysis chain of the title coder, the same for what is indexed and for a query:
 // words cut from the text, each folded (letter case, accents, Arabic letter variants,
 // diacritics, tatweel, digits), stop and noise words dropped, then stemmed. A Latin word
-// gets its English and its French stem (one term when they agree), an Arabic word its
-// Arabic stem. Not thread-safe: one analyzer per thread, or a lock around it.
+// gets its English and its French Snowball stem (one term when they agree), an Arabic
+// word a light stem (Snowball's Arabic stemmer strips a folded word and its unfolded
+// spelling differently: شاحنة and شاحنه would not meet). Not thread-safe: one analyzer per thread, or a lock around it.
 class TTitleAnalyzer {
 public:
     // One word of a text: its place in the text and the terms that stand for it.
@@ -51,7 +52,6 @@ private:
     struct StemmerDeleter {
         void operator()(sb_stemmer* stemmer) const;
     };
-    std::unique_ptr<sb_stemmer, StemmerDeleter> fArabic;
     std::unique_ptr<sb_stemmer, StemmerDeleter> fEnglish;
     std::unique_ptr<sb_stemmer, StemmerDeleter> fFrench;
     // Titles repeat their words: each word as written is analysed once (no terms for noise).
