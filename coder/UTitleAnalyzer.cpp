@@ -132,15 +132,15 @@ std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, 
         const qsizetype start = i;
         while (i < text.size() && isWordChar(text.at(i)))
             ++i;
-        const QString raw = text.mid(start, i - start);
-        auto cached = fWordCache.constFind(raw);
+        const QStringView raw = QStringView(text).mid(start, i - start);
+        auto cached = fWordCache.find(raw);
         std::vector<QStringList> fresh;
-        if (cached == fWordCache.cend()) {
-            fresh = wordTerms(raw, use);
+        if (cached == fWordCache.end()) {
+            fresh = wordTerms(raw.toString(), use);
             if (use == TUse::Index)
-                cached = fWordCache.insert(raw, fresh);
+                cached = fWordCache.emplace(raw.toString(), fresh).first;
         }
-        for (const auto& terms : cached != fWordCache.cend() ? *cached : fresh)
+        for (const auto& terms : cached != fWordCache.end() ? cached->second : fresh)
             words.push_back({start, i - start, terms});
     }
     if (use == TUse::Index) {

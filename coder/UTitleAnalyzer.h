@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sb_stemmer;
@@ -55,7 +56,15 @@ private:
     std::unique_ptr<sb_stemmer, StemmerDeleter> fEnglish;
     std::unique_ptr<sb_stemmer, StemmerDeleter> fFrench;
     // Titles repeat their words: each word as written is analysed once (no terms for noise).
-    QHash<QString, std::vector<QStringList>> fWordCache;
+    struct TWordHash {
+        using is_transparent = void;
+        size_t operator()(QStringView word) const { return qHash(word); }
+    };
+    struct TWordEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_map<QString, std::vector<QStringList>, TWordHash, TWordEqual> fWordCache;
     QHash<QString, QStringList> fStemCache;
     // The index asks for the texts of a row it has just analysed once more, as the
     // full-text table's tokenizer: the last few texts are kept.

@@ -32,12 +32,15 @@ struct TTitleCoder::TLabel {
     int head = -1;                         // the word that names the occupation
 };
 
-// One word of a title being coded, and how well each indexed term agrees with it: 1 for
-// the same stem, less for a term the stem begins (a word cut short: "admin", "dev").
+// One word of a title being coded. The indexed terms that agree with it (the same stem,
+// or one the stem begins: a word cut short, "admin", "dev") are marked in fExactTerms
+// and fPrefixTerms while the title is coded.
 struct TTitleCoder::TQueryTerm {
     QStringList stems;
-    QHash<int, double> agreement; // by term id
-    double weight = 1;            // rarer words weigh more
+    double weight = 1;    // rarer words weigh more
+    int frequency = 0;    // labels holding the word
+    bool found = false;   // some term of the index is the word or begins with it
+    QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
 };
 
 struct TTitleCoder::TCandidate {
@@ -48,6 +51,8 @@ struct TTitleCoder::TCandidate {
 namespace {
 
 constexpr int kCandidateEntries = 200;
+constexpr double kCommonWordShare = 0.02;
+constexpr int kCommonWordLabels = 50;
 constexpr double kPrefixMatch = 0.8;
 
 // Scores of a label's kinds: a description says less than a title.
@@ -318,7 +323,7 @@ void TTitleCoder::openIndex() {
     if (api->xCreateTokenizer(api, kTokenizerName, &fAnalyzer, &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
     execute("create virtual table entry using fts5(title, alternative, description, "
-            "tokenize = 'velmora_title', detail = column)");
+            "tokenize = 'velmora_title')");
     execute("insert into entry(entry, rank) values ('rank', 'bm25(1.0, 0.8, 0.2)')");
 }
 
@@ -347,6 +352,8 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
         sqlite3_reset(prepared);
     }
     execute("commit");
+    fExactTerms.assign(fTerms.size(), 0);
+    fPrefixTerms.assign(fTerms.size(), 0);
     fSortedTerms.reserve(fTerms.size());
     for (size_t id = 0; id < fTerms.size(); ++id)
         fSortedTerms.emplace_back(fTerms[id], static_cast<int>(id));
@@ -369,22 +376,32 @@ QString TTitleCoder::refusal(const QString& title) {
 }
 
 std::vector<TTitleCoder::TQueryTerm> TTitleCoder::queryTerms(const QString& title) {
+    for (int id : fMarkedTerms)
+        fExactTerms[static_cast<size_t>(id)] = fPrefixTerms[static_cast<size_t>(id)] = 0;
+    fMarkedTerms.clear();
     std::vector<TQueryTerm> terms;
     const double labels = static_cast<double>(std::max<size_t>(fLabels.size(), 1));
     for (const auto& word : fAnalyzer.analyze(title, TTitleAnalyzer::TUse::Query)) {
         if (std::any_of(terms.begin(), terms.end(), [&](const TQueryTerm& t) { return t.stems == word.terms; }))
             continue; // a word said twice counts once
-        TQueryTerm term{word.terms, {}, 1};
-        int frequency = 0;
+        if (terms.size() == kMaxQueryTerms)
+            break;
+        const TTermMask bit = TTermMask(1) << terms.size();
+        TQueryTerm term{word.terms, 1, 0, false, {}};
+        int& frequency = term.frequency;
         for (const auto& stem : word.terms) {
+            term.cutShort.append(!fTermIds.contains(stem));
             // The terms the stem begins, found in the sorted vocabulary; its own term first.
             auto it = std::lower_bound(fSortedTerms.cbegin(), fSortedTerms.cend(), std::make_pair(stem, -1));
             for (; it != fSortedTerms.cend() && it->first.startsWith(stem); ++it) {
                 const bool same = it->first.size() == stem.size();
                 if (!same && stem.size() < 3)
                     break;
-                double& agreement = term.agreement[it->second];
-                agreement = std::max(agreement, same ? 1.0 : kPrefixMatch);
+                const auto id = static_cast<size_t>(it->second);
+                term.found = true;
+                if (!fExactTerms[id] && !fPrefixTerms[id])
+                    fMarkedTerms.push_back(it->second);
+                (same ? fExactTerms : fPrefixTerms)[id] |= bit;
                 if (same)
                     frequency = std::max(frequency, fDocumentFrequency[static_cast<size_t>(it->second)]);
             }
@@ -395,18 +412,28 @@ std::vector<TTitleCoder::TQueryTerm> TTitleCoder::queryTerms(const QString& titl
     return terms;
 }
 
-QString TTitleCoder::matchExpression(const std::vector<TQueryTerm>& terms) const {
+QString TTitleCoder::matchExpression(const std::vector<TQueryTerm>& terms, bool descriptions) const {
+    // Words found in many labels find too much to rank quickly; when the title has rarer
+    // ones, those find the candidates and the common ones count only in their scores.
+    const int common =
+        std::max(kCommonWordLabels, static_cast<int>(kCommonWordShare * static_cast<double>(fLabels.size())));
+    const bool rareWords =
+        std::any_of(terms.cbegin(), terms.cend(), [&](const auto& t) { return t.found && t.frequency <= common; });
     // Every stem becomes a quoted FTS5 string (quotes doubled), so no text of the title
-    // acts as query syntax; a stem of three letters or more also matches as a prefix.
+    // acts as query syntax; a word cut short also matches the terms it begins.
     QStringList alternatives;
-    for (const auto& term : terms)
-        for (const auto& stem : term.stems) {
-            QString quoted = stem;
+    for (const auto& term : terms) {
+        if (rareWords && term.frequency > common)
+            continue;
+        for (qsizetype i = 0; i < term.stems.size(); ++i) {
+            QString quoted = term.stems.at(i);
             quoted.replace(u'"', QStringLiteral("\"\""));
             quoted = u'"' + quoted + u'"';
-            alternatives.append(stem.size() >= 3 ? quoted + u'*' : quoted);
+            alternatives.append(term.cutShort.at(i) && term.stems.at(i).size() >= 3 ? quoted + u'*' : quoted);
         }
-    return alternatives.join(QStringLiteral(" OR "));
+    }
+    const QString any = alternatives.join(QStringLiteral(" OR "));
+    return descriptions ? any : QStringLiteral("{title alternative} : (%1)").arg(any);
 }
 
 std::vector<TTitleCoder::TCandidate> TTitleCoder::candidates(const QString& expression) {
@@ -433,33 +460,39 @@ QStringList TTitleCoder::matchEntries(const QString& title) {
     QStringList codes;
     if (terms.empty())
         return codes;
-    for (const auto& candidate : candidates(matchExpression(terms)))
+    for (const auto& candidate : candidates(matchExpression(terms, false)))
         codes.append(fEntries[static_cast<size_t>(candidate.entry)].code);
     return codes;
 }
 
 double TTitleCoder::labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const {
-    double queryWeight = 0, queryCovered = 0;
-    std::vector<double> wordCovered(label.terms.size(), 0.0);
-    for (const auto& term : terms) {
-        double best = 0;
-        for (size_t w = 0; w < label.terms.size(); ++w) {
-            double agreement = 0;
-            for (int id : label.terms[w])
-                if (id >= 0)
-                    agreement = std::max(agreement, term.agreement.value(id));
-            best = std::max(best, agreement);
-            wordCovered[w] = std::max(wordCovered[w], agreement);
-        }
-        queryWeight += term.weight;
-        queryCovered += term.weight * best;
-    }
-    double labelCovered = 0;
-    for (double covered : wordCovered)
+    // Which query words the label holds, as bit masks, and how much of the label they cover.
+    TTermMask exact = 0, prefix = 0;
+    double labelCovered = 0, head = 0;
+    for (size_t w = 0; w < label.terms.size(); ++w) {
+        TTermMask wordExact = 0, wordPrefix = 0;
+        for (int id : label.terms[w])
+            if (id >= 0) {
+                wordExact |= fExactTerms[static_cast<size_t>(id)];
+                wordPrefix |= fPrefixTerms[static_cast<size_t>(id)];
+            }
+        const double covered = wordExact ? 1.0 : wordPrefix ? kPrefixMatch : 0.0;
         labelCovered += covered;
+        if (static_cast<int>(w) == label.head)
+            head = covered;
+        exact |= wordExact;
+        prefix |= wordPrefix;
+    }
+    if (!exact && !prefix)
+        return 0;
+    double queryWeight = 0, queryCovered = 0;
+    for (size_t t = 0; t < terms.size(); ++t) {
+        const TTermMask bit = TTermMask(1) << t;
+        queryWeight += terms[t].weight;
+        queryCovered += terms[t].weight * ((exact & bit) ? 1.0 : (prefix & bit) ? kPrefixMatch : 0.0);
+    }
     const double queryCoverage = queryWeight > 0 ? queryCovered / queryWeight : 0;
     const double labelCoverage = labelCovered / static_cast<double>(label.terms.size());
-    const double head = label.head >= 0 ? wordCovered[static_cast<size_t>(label.head)] : 0;
     const double factor = label.kind == TKind::Title         ? 1.0
                           : label.kind == TKind::Alternative ? kAlternativeFactor
                                                              : kDescriptionFactor;
@@ -477,7 +510,10 @@ TCodingResult TTitleCoder::code(const QString& title, int top) {
     const auto terms = queryTerms(title);
     if (terms.empty())
         return result; // nothing but noise words
-    const auto found = candidates(matchExpression(terms));
+    // Titles first; the descriptions only when no title shares a word with the query.
+    auto found = candidates(matchExpression(terms, false));
+    if (found.empty())
+        found = candidates(matchExpression(terms, true));
     if (found.empty())
         return result;
 

@@ -71,7 +71,7 @@ private:
     void openIndex();
     void buildIndex(const std::vector<TEntryTexts>& texts);
     std::vector<TQueryTerm> queryTerms(const QString& title);
-    QString matchExpression(const std::vector<TQueryTerm>& terms) const;
+    QString matchExpression(const std::vector<TQueryTerm>& terms, bool descriptions) const;
     std::vector<TCandidate> candidates(const QString& expression);
     double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
     int termId(const QString& term);
@@ -84,7 +84,14 @@ private:
     QHash<QString, int> fTermIds;
     std::vector<QString> fTerms;
     std::vector<std::pair<QString, int>> fSortedTerms; // for the terms a stem begins
-    std::vector<int> fDocumentFrequency;               // by term id: how many labels hold the term
+    // While a title is coded: by term id, the title's words (bit i for word i) that have
+    // it as their stem, or as a term their stem begins; and the ids marked.
+    using TTermMask = quint32;
+    static constexpr size_t kMaxQueryTerms = 32;
+    std::vector<TTermMask> fExactTerms;
+    std::vector<TTermMask> fPrefixTerms;
+    std::vector<int> fMarkedTerms;
+    std::vector<int> fDocumentFrequency; // by term id: how many labels hold the term
     int fOccupationCount = 0;
     struct ConnectionCloser {
         void operator()(sqlite3* db) const;
