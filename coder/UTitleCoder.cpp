@@ -39,6 +39,7 @@ struct TTitleCoder::TQueryTerm {
     QStringList stems;
     double weight = 1;    // rarer words weigh more
     int frequency = 0;    // labels holding the word
+    int entries = 0;      // entries holding it, or the terms it begins
     bool found = false;   // some term of the index is the word or begins with it
     QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
 };
@@ -51,8 +52,7 @@ struct TTitleCoder::TCandidate {
 namespace {
 
 constexpr int kCandidateEntries = 200;
-constexpr double kCommonWordShare = 0.02;
-constexpr int kCommonWordLabels = 50;
+constexpr int kMaxMatches = 1000;
 constexpr double kPrefixMatch = 0.8;
 
 // Scores of a label's kinds: a description says less than a title.
@@ -352,6 +352,16 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
         sqlite3_reset(prepared);
     }
     execute("commit");
+    // How many entries hold each term: an entry's labels are a run of fLabels.
+    fEntryFrequency.assign(fTerms.size(), 0);
+    std::vector<int> lastEntry(fTerms.size(), -1);
+    for (const TLabel& label : fLabels)
+        for (const auto& ids : label.terms)
+            for (int id : ids)
+                if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
+                    lastEntry[static_cast<size_t>(id)] = label.entry;
+                    ++fEntryFrequency[static_cast<size_t>(id)];
+                }
     fExactTerms.assign(fTerms.size(), 0);
     fPrefixTerms.assign(fTerms.size(), 0);
     fSortedTerms.reserve(fTerms.size());
@@ -387,7 +397,7 @@ std::vector<TTitleCoder::TQueryTerm> TTitleCoder::queryTerms(const QString& titl
         if (terms.size() == kMaxQueryTerms)
             break;
         const TTermMask bit = TTermMask(1) << terms.size();
-        TQueryTerm term{word.terms, 1, 0, false, {}};
+        TQueryTerm term{word.terms, 1, 0, 0, false, {}};
         int& frequency = term.frequency;
         for (const auto& stem : word.terms) {
             term.cutShort.append(!fTermIds.contains(stem));
@@ -395,8 +405,8 @@ std::vector<TTitleCoder::TQueryTerm> TTitleCoder::queryTerms(const QString& titl
             auto it = std::lower_bound(fSortedTerms.cbegin(), fSortedTerms.cend(), std::make_pair(stem, -1));
             for (; it != fSortedTerms.cend() && it->first.startsWith(stem); ++it) {
                 const bool same = it->first.size() == stem.size();
-                if (!same && stem.size() < 3)
-                    break;
+                if (!same && (stem.size() < 3 || !term.cutShort.back()))
+                    break; // only a word cut short stands for the words it begins
                 const auto id = static_cast<size_t>(it->second);
                 term.found = true;
                 if (!fExactTerms[id] && !fPrefixTerms[id])
@@ -404,6 +414,8 @@ std::vector<TTitleCoder::TQueryTerm> TTitleCoder::queryTerms(const QString& titl
                 (same ? fExactTerms : fPrefixTerms)[id] |= bit;
                 if (same)
                     frequency = std::max(frequency, fDocumentFrequency[static_cast<size_t>(it->second)]);
+                if (same || term.cutShort.back())
+                    term.entries += fEntryFrequency[static_cast<size_t>(it->second)];
             }
         }
         term.weight = std::log(1.0 + labels / (1.0 + frequency));
@@ -412,28 +424,52 @@ std::vector<TTitleCoder::TQueryTerm> TTitleCoder::queryTerms(const QString& titl
     return terms;
 }
 
-QString TTitleCoder::matchExpression(const std::vector<TQueryTerm>& terms, bool descriptions) const {
-    // Words found in many labels find too much to rank quickly; when the title has rarer
-    // ones, those find the candidates and the common ones count only in their scores.
-    const int common =
-        std::max(kCommonWordLabels, static_cast<int>(kCommonWordShare * static_cast<double>(fLabels.size())));
-    const bool rareWords =
-        std::any_of(terms.cbegin(), terms.cend(), [&](const auto& t) { return t.found && t.frequency <= common; });
+QString TTitleCoder::matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions) {
     // Every stem becomes a quoted FTS5 string (quotes doubled), so no text of the title
     // acts as query syntax; a word cut short also matches the terms it begins.
-    QStringList alternatives;
-    for (const auto& term : terms) {
-        if (rareWords && term.frequency > common)
-            continue;
-        for (qsizetype i = 0; i < term.stems.size(); ++i) {
-            QString quoted = term.stems.at(i);
+    QStringList groups;
+    for (const TQueryTerm* word : words) {
+        QStringList stems;
+        for (qsizetype i = 0; i < word->stems.size(); ++i) {
+            QString quoted = word->stems.at(i);
             quoted.replace(u'"', QStringLiteral("\"\""));
             quoted = u'"' + quoted + u'"';
-            alternatives.append(term.cutShort.at(i) && term.stems.at(i).size() >= 3 ? quoted + u'*' : quoted);
+            stems.append(word->cutShort.at(i) && word->stems.at(i).size() >= 3 ? quoted + u'*' : quoted);
         }
+        groups.append(u'(' + stems.join(QStringLiteral(" OR ")) + u')');
     }
-    const QString any = alternatives.join(QStringLiteral(" OR "));
-    return descriptions ? any : QStringLiteral("{title alternative} : (%1)").arg(any);
+    const QString expression = groups.join(all ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    return descriptions ? expression : QStringLiteral("{title alternative} : (%1)").arg(expression);
+}
+
+std::vector<TTitleCoder::TCandidate> TTitleCoder::findCandidates(const std::vector<TQueryTerm>& terms) {
+    // BM25 is computed for every entry a query finds, so the query is chosen to find a
+    // bounded number: the title's rarer words, or its two rarest together when even one
+    // of them is everywhere. Titles and alternative titles first, descriptions when
+    // those find nothing.
+    std::vector<const TQueryTerm*> words;
+    for (const auto& term : terms)
+        if (term.found)
+            words.push_back(&term);
+    if (words.empty())
+        return {};
+    std::stable_sort(words.begin(), words.end(),
+                     [](const TQueryTerm* a, const TQueryTerm* b) { return a->entries < b->entries; });
+    std::vector<const TQueryTerm*> chosen;
+    int expected = 0;
+    for (const TQueryTerm* word : words)
+        if (chosen.empty() || expected + word->entries <= kMaxMatches) {
+            chosen.push_back(word);
+            expected += word->entries;
+        }
+    std::vector<TCandidate> found;
+    if (expected > kMaxMatches && words.size() >= 2)
+        found = candidates(matchExpression({words[0], words[1]}, true, false));
+    if (found.empty())
+        found = candidates(matchExpression(chosen, false, false));
+    if (found.empty())
+        found = candidates(matchExpression(chosen, false, true));
+    return found;
 }
 
 std::vector<TTitleCoder::TCandidate> TTitleCoder::candidates(const QString& expression) {
@@ -460,7 +496,7 @@ QStringList TTitleCoder::matchEntries(const QString& title) {
     QStringList codes;
     if (terms.empty())
         return codes;
-    for (const auto& candidate : candidates(matchExpression(terms, false)))
+    for (const auto& candidate : findCandidates(terms))
         codes.append(fEntries[static_cast<size_t>(candidate.entry)].code);
     return codes;
 }
@@ -510,10 +546,7 @@ TCodingResult TTitleCoder::code(const QString& title, int top) {
     const auto terms = queryTerms(title);
     if (terms.empty())
         return result; // nothing but noise words
-    // Titles first; the descriptions only when no title shares a word with the query.
-    auto found = candidates(matchExpression(terms, false));
-    if (found.empty())
-        found = candidates(matchExpression(terms, true));
+    const auto found = findCandidates(terms);
     if (found.empty())
         return result;
 

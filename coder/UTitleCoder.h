@@ -71,7 +71,8 @@ private:
     void openIndex();
     void buildIndex(const std::vector<TEntryTexts>& texts);
     std::vector<TQueryTerm> queryTerms(const QString& title);
-    QString matchExpression(const std::vector<TQueryTerm>& terms, bool descriptions) const;
+    static QString matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions);
+    std::vector<TCandidate> findCandidates(const std::vector<TQueryTerm>& terms);
     std::vector<TCandidate> candidates(const QString& expression);
     double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
     int termId(const QString& term);
@@ -92,6 +93,7 @@ private:
     std::vector<TTermMask> fPrefixTerms;
     std::vector<int> fMarkedTerms;
     std::vector<int> fDocumentFrequency; // by term id: how many labels hold the term
+    std::vector<int> fEntryFrequency;    // by term id: how many entries
     int fOccupationCount = 0;
     struct ConnectionCloser {
         void operator()(sqlite3* db) const;
