@@ -7,6 +7,7 @@
 #include "tests/support/FixtureDatabase.h"
 
 #include <QTest>
+#include <thread>
 
 namespace {
 
@@ -201,6 +202,17 @@ private slots:
         for (const auto& suggestion : result.suggestions)
             QCOMPARE(suggestion.code.size(), 7);
         QCOMPARE(result.suggestions.front().code, QStringLiteral("2221014"));
+    }
+
+    // Built on a worker while the program's connection serves other queries; then coded
+    // from another thread.
+    void builtOnAWorkerBesideOtherQueries() {
+        std::unique_ptr<TTitleCoder> coder;
+        std::thread worker([&] { coder = std::make_unique<TTitleCoder>(fDatabase); });
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(fDatabase.TableExists(QStringLiteral("occupation")));
+        worker.join();
+        QCOMPARE(coder->code(QStringLiteral("truck driver")).suggestions.front().code, QStringLiteral("8332012"));
     }
 
     void databaseWithoutAlternativeTitles() {
