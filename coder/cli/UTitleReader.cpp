@@ -1,7 +1,10 @@
 #include "coder/cli/UTitleReader.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <csv.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,11 +66,19 @@ bool TTitleReader::read(const TVisitor& visit) {
     QByteArray start; // enough bytes to recognise a byte-order mark
     bool decoderReady = false;
     for (;;) {
-        const QByteArray chunk = fFile.read(kChunk);
-        if (chunk.isEmpty() && !fFile.atEnd() && fFile.error() != QFileDevice::NoError) {
-            fError = QStringLiteral("%1: cannot read: %2").arg(displayName(), fFile.errorString());
+        // What has arrived, not a full chunk: a pipeline gets each title's rows as soon
+        // as its line is in.
+        QByteArray chunk(kChunk, Qt::Uninitialized);
+        ssize_t length;
+        do
+            length = ::read(fFile.handle(), chunk.data(), static_cast<size_t>(chunk.size()));
+        while (length < 0 && errno == EINTR);
+        if (length < 0) {
+            fError =
+                QStringLiteral("%1: cannot read: %2").arg(displayName(), QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
+        chunk.truncate(length);
         const bool atEnd = chunk.isEmpty();
         QByteArray bytes = chunk;
         if (!decoderReady) {
