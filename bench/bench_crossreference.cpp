@@ -4,6 +4,7 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/velmora_bench
 
+#include "bench/RatioReporter.h"
 #include "classification/UCrossRefController.h"
 #include "classification/USQLiteDatabase.h"
 #include "core/USettings.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace {
 
@@ -135,35 +135,6 @@ void BM_GridRefill(benchmark::State& state) {
 }
 BENCHMARK(BM_GridRefill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
-// Prints, after the usual table, each median as a ratio to its baseline's median of
-// this run.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                fTimes[withoutRepeats(run.run_name.str())] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        printRatio("BM_KeystrokeNarrowing", "BM_QueryOnly");
-        printRatio("BM_KeystrokeWholeTable", "BM_QueryOnly");
-        printRatio("BM_GridRefill/100000", "BM_GridRefill/1000");
-    }
-
-private:
-    static std::string withoutRepeats(const std::string& name) { return name.substr(0, name.find("/repeats:")); }
-
-    void printRatio(const std::string& measured, const std::string& baseline) {
-        if (fTimes.count(measured) && fTimes.count(baseline) && fTimes[baseline] > 0)
-            std::printf("ratio %s / %s = %.2f\n", measured.c_str(), baseline.c_str(),
-                        fTimes[measured] / fTimes[baseline]);
-    }
-
-    std::map<std::string, double> fTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -171,7 +142,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TCrossReferencePage crossReferencePage;
     gPage = &crossReferencePage;
-    TRatioReporter reporter;
+    TRatioReporter reporter({{"BM_KeystrokeNarrowing", "BM_QueryOnly"},
+                             {"BM_KeystrokeWholeTable", "BM_QueryOnly"},
+                             {"BM_GridRefill/100000", "BM_GridRefill/1000"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

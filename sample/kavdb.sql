@@ -18,6 +18,9 @@ CREATE TABLE occupation (id INTEGER PRIMARY KEY, code TEXT NOT NULL, ar_title TE
 CREATE TABLE A2I (id INTEGER PRIMARY KEY, int_code TEXT, ar_code TEXT, int_title TEXT, ar_title TEXT);
 CREATE TABLE I2A (id INTEGER PRIMARY KEY, int_code TEXT, ar_code TEXT, int_title TEXT, ar_title TEXT);
 CREATE INDEX occupation_code ON occupation(code);
+-- Optional: other titles an occupation is known by, which the title coder also matches.
+CREATE TABLE occupation_label (code TEXT NOT NULL, lang TEXT NOT NULL, label TEXT NOT NULL);
+CREATE INDEX occupation_label_code ON occupation_label(code);
 
 BEGIN TRANSACTION;
 
@@ -1332,5 +1335,28 @@ INSERT INTO I2A VALUES (40, '8331', '8331012', 'Bus and tram drivers', 'سائق
 INSERT INTO I2A VALUES (41, '9112', '9112011', 'Cleaners and helpers in offices, hotels and other establishments', 'عامل نظافة مكاتب');
 INSERT INTO I2A VALUES (42, '9313', '9313011', 'Building construction labourers', 'عامل بناء');
 INSERT INTO I2A VALUES (43, '9621', '9621011', 'Messengers, package deliverers and luggage porters', 'عامل توصيل الطرود');
+
+
+-- Alternative titles: the words people use beside the official ones, Arabic
+-- spellings as they are often typed included (plain alef, final haa).
+INSERT INTO occupation_label VALUES ('1120014', 'en', 'CEO');
+INSERT INTO occupation_label VALUES ('1120014', 'ar', 'مدير عام');
+INSERT INTO occupation_label VALUES ('2211014', 'en', 'family doctor');
+INSERT INTO occupation_label VALUES ('2211014', 'en', 'GP');
+INSERT INTO occupation_label VALUES ('2211014', 'fr', 'médecin de famille');
+INSERT INTO occupation_label VALUES ('2221014', 'en', 'registered nurse');
+INSERT INTO occupation_label VALUES ('2221014', 'ar', 'ممرضة قانونية');
+INSERT INTO occupation_label VALUES ('2512014', 'en', 'programmer');
+INSERT INTO occupation_label VALUES ('2512014', 'en', 'software engineer');
+INSERT INTO occupation_label VALUES ('2512014', 'ar', 'مبرمج');
+INSERT INTO occupation_label VALUES ('2512014', 'fr', 'programmeur / programmeuse');
+INSERT INTO occupation_label VALUES ('5120012', 'en', 'chef');
+INSERT INTO occupation_label VALUES ('5120012', 'ar', 'طاهي');
+INSERT INTO occupation_label VALUES ('8322012', 'en', 'cab driver');
+INSERT INTO occupation_label VALUES ('8322012', 'ar', 'سائق تاكسي');
+INSERT INTO occupation_label VALUES ('8322012', 'ar', 'سائق اجره');
+INSERT INTO occupation_label VALUES ('9313011', 'ar', 'عامل انشاءات');
+INSERT INTO occupation_label VALUES ('9621011', 'en', 'courier');
+INSERT INTO occupation_label VALUES ('9621011', 'ar', 'مندوب توصيل');
 
 COMMIT;

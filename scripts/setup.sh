@@ -5,7 +5,7 @@
 VELMORA_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev
-  libsqlite3-dev libbenchmark-dev
+  libsqlite3-dev libbenchmark-dev libstemmer-dev libcsv-dev
   python3 fonts-noto-core
 )
 

@@ -112,6 +112,23 @@ class RealDataTest(unittest.TestCase):
             for label in langs.get("ar", {}).get("altLabels", "").splitlines():
                 self.assertIn(label.strip(), row["detailed_description"])
 
+    def test_alternative_titles_in_three_languages(self):
+        labels = support.read_rows(self.db, "occupation_label", order="rowid")
+        counts = Counter(row["lang"] for row in labels)
+        # ESCO v1.2 with its repeated concepts once and each label once per occupation.
+        self.assertEqual(counts, {"en": 30477, "fr": 12967, "ar": 725})
+        got = {(row["code"], row["lang"], row["label"]) for row in labels}
+        self.assertEqual(len(got), len(labels), "a label is listed twice for the same occupation")
+        expected = set()
+        for uri, langs in self.concepts.items():
+            (row,) = self.by_uri[uri]
+            for lang, source in langs.items():
+                for column in ("altLabels", "hiddenLabels"):
+                    for label in source[column].splitlines():
+                        if label.strip() and label.strip() != source["preferredLabel"].strip():
+                            expected.add((row["code"], lang, label.strip()))
+        self.assertEqual(got, expected)
+
     def test_groups_carry_isco_titles_and_the_arabic_working_translation(self):
         translation = {}
         with open(support.GROUP_TITLES, newline="", encoding="utf-8") as f:

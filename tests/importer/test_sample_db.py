@@ -86,6 +86,17 @@ class SampleDatabaseTest(unittest.TestCase):
         self.assertTrue(any("'" in row["en_description"] for row in self.occupations))
         self.assertTrue(any("'" in row["fr_description"] for row in self.occupations))
 
+    def test_alternative_titles_belong_to_occupations_in_three_languages(self):
+        labels = support.read_rows(self.db, "occupation_label", order="rowid")
+        codes = {row["code"] for row in self.occupations}
+        self.assertEqual([row for row in labels if row["code"] not in codes], [])
+        self.assertEqual({row["lang"] for row in labels}, {"ar", "en", "fr"})
+        for row in labels:
+            if row["lang"] == "ar":
+                self.assertRegex(row["label"], support.ARABIC_LETTER)
+        # A spelling as typed: a final haa where the title has a taa marbuta.
+        self.assertTrue(any(row["label"].endswith("ه") for row in labels if row["lang"] == "ar"))
+
     def test_every_occupation_is_cross_referenced_to_its_unit_group(self):
         expected = [
             (occ["code"][:4], occ["code"], self.entries[occ["code"][:4]]["en_title"], occ["ar_title"])

@@ -1,0 +1,205 @@
+#include "coder/UTitleAnalyzer.h"
+
+#include <QSet>
+#include <libstemmer.h>
+#include <stdexcept>
+
+namespace {
+
+// Articles, prepositions and conjunctions of the three languages, and the words job
+// adverts add to a title without changing the occupation. Spelt as normalize() leaves them.
+const QSet<QString>& noiseWords() {
+    static const QSet<QString> words = {
+        // English
+        "an", "and", "the", "of", "for", "in", "on", "at", "to", "with", "or", "by", "from", "as", "per",
+        // French
+        "de", "du", "des", "la", "le", "les", "et", "en", "au", "aux", "un", "une", "pour", "par", "sur", "dans", "ou",
+        // Arabic
+        "في", "من", "على", "الى", "عن", "مع", "او", "لدى", "ذو", "ذات",
+        // what adverts and forms add: seniority, hours, contract, placeholders
+        "senior", "junior", "sr", "snr", "jr", "jnr", "full", "part", "time", "temporary", "temp", "permanent",
+        "contract", "freelance", "remote", "job", "position", "role", "vacancy", "unknown", "none", "na", "nil",
+        "various", "misc", "etc", "temps", "plein", "partiel", "cdi", "cdd", "poste", "اول", "اولى", "دوام", "كامل",
+        "جزيي", "موقت", "وظيفه"};
+    return words;
+}
+
+// The light stem of Larkey, Ballesteros and Connell (2002) on a folded word: the article
+// with a conjunction or preposition attached to it, then common plural, feminine and
+// pronoun endings, each only while three letters remain. Folding has already made
+// taa marbuta a haa, so one rule serves both spellings.
+QString lightStemArabic(QString word) {
+    static const QStringView prefixes[] = {u"\u0648\u0627\u0644", u"\u0628\u0627\u0644", u"\u0643\u0627\u0644",
+                                           u"\u0641\u0627\u0644", u"\u0644\u0644",       u"\u0627\u0644"};
+    static const QStringView suffixes[] = {u"\u0647\u0627", u"\u0627\u0646", u"\u0627\u062A", u"\u0648\u0646",
+                                           u"\u064A\u0646", u"\u064A\u0647", u"\u0647",       u"\u064A"};
+    for (const auto prefix : prefixes)
+        if (word.startsWith(prefix) && word.size() - prefix.size() >= 2) {
+            word.remove(0, prefix.size());
+            break;
+        }
+    for (const auto suffix : suffixes)
+        if (word.endsWith(suffix) && word.size() - suffix.size() >= 3)
+            word.chop(suffix.size());
+    return word;
+}
+
+bool isArabicLetter(char16_t u) { return u >= 0x0600 && u <= 0x06FF; }
+
+bool isMark(QChar::Category category) {
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+// Appends a decomposed letter as the index keeps it; tatweel is dropped.
+void appendFolded(QString& out, QChar c) {
+    const char16_t u = c.unicode();
+    switch (u) {
+    case 0x0640: return; // tatweel
+    case 0x0622:
+    case 0x0623:
+    case 0x0625:
+    case 0x0671: // alef forms that did not decompose
+        out.append(QChar(0x0627));
+        return;
+    case 0x0649:
+    case 0x06CC:
+    case 0x0626: // alef maqsura, Persian yeh, yaa with hamza
+        out.append(QChar(0x064A));
+        return;
+    case 0x0624: out.append(QChar(0x0648)); return; // waw with hamza
+    case 0x0629: out.append(QChar(0x0647)); return; // taa marbuta: haa
+    case 0x06A9: out.append(QChar(0x0643)); return; // keheh: kaf
+    case 0x0152:
+    case 0x0153: out.append(u"oe"); return;
+    case 0x00C6:
+    case 0x00E6: out.append(u"ae"); return;
+    case 0x00DF: out.append(u"ss"); return;
+    default: break;
+    }
+    if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic digits
+        out.append(QChar(u'0' + (u - 0x0660)));
+    else if (u >= 0x06F0 && u <= 0x06F9) // Persian digits
+        out.append(QChar(u'0' + (u - 0x06F0)));
+    else
+        out.append(c);
+}
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || isMark(c.category()) || c.category() == QChar::Other_Format; }
+
+} // namespace
+
+void TTitleAnalyzer::StemmerDeleter::operator()(sb_stemmer* stemmer) const { sb_stemmer_delete(stemmer); }
+
+TTitleAnalyzer::TTitleAnalyzer()
+    : fEnglish(sb_stemmer_new("english", "UTF_8")), fFrench(sb_stemmer_new("french", "UTF_8")) {
+    if (!fEnglish || !fFrench)
+        throw std::runtime_error("the Snowball stemmers for English and French are missing");
+}
+
+TTitleAnalyzer::~TTitleAnalyzer() = default;
+
+QString TTitleAnalyzer::normalize(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar& c : decomposed) {
+        const QChar::Category category = c.category();
+        if (isMark(category) || category == QChar::Other_Format)
+            continue; // accents, Arabic diacritics and hamza marks, zero-width and direction marks
+        appendFolded(folded, c);
+    }
+    return folded.toCaseFolded();
+}
+
+bool TTitleAnalyzer::isNoise(const QString& normalizedWord) {
+    const bool singleLetter = normalizedWord.size() == 1 && !normalizedWord.front().isDigit();
+    return singleLetter || noiseWords().contains(normalizedWord);
+}
+
+std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, TUse use) {
+    if (use == TUse::Index && !text.isEmpty())
+        for (const auto& [recent, words] : fRecent)
+            if (recent == text)
+                return words;
+    std::vector<TWord> words;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isWordChar(text.at(i))) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isWordChar(text.at(i)))
+            ++i;
+        const QStringView raw = QStringView(text).mid(start, i - start);
+        auto cached = fWordCache.find(raw);
+        std::vector<QStringList> fresh;
+        if (cached == fWordCache.end()) {
+            fresh = wordTerms(raw.toString(), use);
+            if (use == TUse::Index)
+                cached = fWordCache.emplace(raw.toString(), fresh).first;
+        }
+        for (const auto& terms : cached != fWordCache.end() ? cached->second : fresh)
+            words.push_back({start, i - start, terms});
+    }
+    if (use == TUse::Index) {
+        fRecent[fNextRecent] = {text, words};
+        fNextRecent = (fNextRecent + 1) % kRecentTexts;
+    }
+    return words;
+}
+
+std::vector<QStringList> TTitleAnalyzer::wordTerms(const QString& word, TUse use) {
+    // Folding can bring out separators (a fraction slash, a compatibility space): each
+    // part is a word of its own.
+    const QString normalized = normalize(word);
+    std::vector<QStringList> parts;
+    qsizetype j = 0;
+    while (j < normalized.size()) {
+        if (!normalized.at(j).isLetterOrNumber()) {
+            ++j;
+            continue;
+        }
+        const qsizetype start = j;
+        while (j < normalized.size() && normalized.at(j).isLetterOrNumber())
+            ++j;
+        const QString part = normalized.mid(start, j - start);
+        if (!isNoise(part))
+            parts.push_back(stems(part, use));
+    }
+    return parts;
+}
+
+QStringList TTitleAnalyzer::stems(const QString& normalizedWord, TUse use) {
+    const auto cached = fStemCache.constFind(normalizedWord);
+    if (cached != fStemCache.cend())
+        return *cached;
+    QStringList result;
+    bool digits = true;
+    for (const QChar& c : normalizedWord)
+        digits = digits && c.isDigit();
+    if (digits)
+        result = {normalizedWord};
+    else if (isArabicLetter(normalizedWord.front().unicode()))
+        result = {lightStemArabic(normalizedWord)};
+    else {
+        result = {stem(fEnglish.get(), normalizedWord)};
+        const QString french = stem(fFrench.get(), normalizedWord);
+        if (french != result.front())
+            result.append(french);
+    }
+    if (use == TUse::Index)
+        fStemCache.insert(normalizedWord, result);
+    return result;
+}
+
+QString TTitleAnalyzer::stem(sb_stemmer* stemmer, const QString& word) const {
+    const QByteArray utf8 = word.toUtf8();
+    const sb_symbol* stemmed =
+        sb_stemmer_stem(stemmer, reinterpret_cast<const sb_symbol*>(utf8.constData()), static_cast<int>(utf8.size()));
+    if (!stemmed)
+        throw std::bad_alloc();
+    const QString result = QString::fromUtf8(reinterpret_cast<const char*>(stemmed), sb_stemmer_length(stemmer));
+    return result.isEmpty() ? word : result; // a stem never makes a word vanish
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct sb_stemmer;
+
+// The analysis chain of the title coder, the same for what is indexed and for a query:
+// words cut from the text, each folded (letter case, accents, Arabic letter variants,
+// diacritics, tatweel, digits), stop and noise words dropped, then stemmed. A Latin word
+// gets its English and its French Snowball stem (one term when they agree), an Arabic
+// word a light stem (Snowball's Arabic stemmer strips a folded word and its unfolded
+// spelling differently: شاحنة and شاحنه would not meet). Not thread-safe: one analyzer per thread, or a lock around it.
+class TTitleAnalyzer {
+public:
+    // One word of a text: its place in the text and the terms that stand for it.
+    struct TWord {
+        qsizetype start = 0; // in UTF-16 code units of the analysed text
+        qsizetype length = 0;
+        QStringList terms; // one or two stems; never empty
+    };
+
+    TTitleAnalyzer();
+    ~TTitleAnalyzer();
+    TTitleAnalyzer(const TTitleAnalyzer&) = delete;
+    TTitleAnalyzer& operator=(const TTitleAnalyzer&) = delete;
+
+    // The text with every letter folded: lower case, no accents, no Arabic diacritics or
+    // tatweel, one form of alef, yaa, haa, waw; Arabic-Indic and Persian digits as ASCII.
+    static QString normalize(const QString& text);
+    // True for a word (already normalised) that says nothing about the occupation:
+    // articles, prepositions, and job-advert words such as senior or full-time.
+    static bool isNoise(const QString& normalizedWord);
+
+    // The words of a text that carry meaning, in text order. Indexed texts are
+    // remembered, so that their words are analysed once; a query's words are not, so
+    // that coding many titles takes no more memory than coding one.
+    enum class TUse { Index, Query };
+    std::vector<TWord> analyze(const QString& text, TUse use = TUse::Index);
+    // The stems of one normalised word: Arabic, or English and French.
+    QStringList stems(const QString& normalizedWord, TUse use = TUse::Index);
+
+private:
+    // The terms of each meaningful part of one word as written.
+    std::vector<QStringList> wordTerms(const QString& word, TUse use);
+    QString stem(sb_stemmer* stemmer, const QString& word) const;
+
+    struct StemmerDeleter {
+        void operator()(sb_stemmer* stemmer) const;
+    };
+    std::unique_ptr<sb_stemmer, StemmerDeleter> fEnglish;
+    std::unique_ptr<sb_stemmer, StemmerDeleter> fFrench;
+    // Titles repeat their words: each word as written is analysed once (no terms for noise).
+    struct TWordHash {
+        using is_transparent = void;
+        size_t operator()(QStringView word) const { return qHash(word); }
+    };
+    struct TWordEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_map<QString, std::vector<QStringList>, TWordHash, TWordEqual> fWordCache;
+    QHash<QString, QStringList> fStemCache;
+    // The index asks for the texts of a row it has just analysed once more, as the
+    // full-text table's tokenizer: the last few texts are kept.
+    static constexpr size_t kRecentTexts = 3;
+    std::array<std::pair<QString, std::vector<TWord>>, kRecentTexts> fRecent;
+    size_t fNextRecent = 0;
+};

@@ -1,0 +1,624 @@
+#include "coder/UTitleCoder.h"
+
+#include "classification/USQLiteDatabase.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sqlite3.h>
+
+struct TTitleCoder::TEntry {
+    QString code;
+    bool occupation = false;
+    // For a group: its occupations, a run of the entries sorted by code.
+    int firstOccupation = 0;
+    int endOccupation = 0;
+    // Its labels, a run of fLabels.
+    int firstLabel = 0;
+    int endLabel = 0;
+};
+
+// The texts of one entry as read: per kind, (language, text) pairs.
+struct TTitleCoder::TEntryTexts {
+    std::vector<std::pair<QString, QString>> titles, alternatives, descriptions;
+};
+
+// One indexed text: a title, an alternative title or a description of an entry.
+struct TTitleCoder::TLabel {
+    int entry = 0;
+    TKind kind = TKind::Title;
+    QString text;
+    std::vector<std::array<int, 2>> terms; // per word: its stems' ids, -1 for none
+    int head = -1;                         // the word that names the occupation
+};
+
+// One word of a title being coded. The indexed terms that agree with it (the same stem,
+// or one the stem begins: a word cut short, "admin", "dev") are marked in fExactTerms
+// and fPrefixTerms while the title is coded.
+struct TTitleCoder::TQueryTerm {
+    QStringList stems;
+    double weight = 1;    // rarer words weigh more
+    int frequency = 0;    // labels holding the word
+    int entries = 0;      // entries holding it, or the terms it begins
+    bool found = false;   // some term of the index is the word or begins with it
+    QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
+};
+
+struct TTitleCoder::TCandidate {
+    int entry = 0;
+    double relevance = 0; // BM25, higher is better
+};
+
+namespace {
+
+constexpr int kCandidateEntries = 200;
+constexpr int kMaxMatches = 1000;
+constexpr double kPrefixMatch = 0.8;
+
+// Scores of a label's kinds: a description says less than a title.
+constexpr double kAlternativeFactor = 0.97;
+constexpr double kDescriptionFactor = 0.4;
+// A label's score: how much of the title it covers (rarer words weigh more), how much
+// of the label the title covers, and whether the word naming the occupation is matched.
+constexpr double kQueryCoverage = 0.5;
+constexpr double kLabelCoverage = 0.25;
+constexpr double kHead = 0.15;
+// An entry's: its best label, BM25 over all its texts, more labels agreeing.
+constexpr double kRelevance = 0.1;
+constexpr double kAgreeingLabel = 0.85;
+constexpr double kAgreementBonus = 0.02;
+// A unit group's title speaks for its occupations, a little less than their own titles.
+constexpr double kInheritedFactor = 0.85;
+constexpr double kAncestorBonus = 0.05;
+
+const char* const kTokenizerName = "velmora_title";
+
+// fts5_api from a connection, as SQLite's documentation shows.
+fts5_api* fts5Api(sqlite3* db) {
+    fts5_api* api = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "select fts5(?1)", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+        sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    return api;
+}
+
+// UTF-8 byte offsets of each UTF-16 position of a text, and of its end.
+std::vector<int> utf8Offsets(const QString& text) {
+    std::vector<int> offsets(static_cast<size_t>(text.size()) + 1);
+    int offset = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        offsets[static_cast<size_t>(i)] = offset;
+        const char16_t u = text.at(i).unicode();
+        offset += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+    }
+    offsets.back() = offset;
+    return offsets;
+}
+
+// The FTS5 tokenizer: documents go through the analysis chain; a query is made of terms
+// the chain has already produced, separated by spaces, and passes unchanged.
+int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
+             int (*token)(void*, int, const char*, int, int, int)) {
+    if (flags & FTS5_TOKENIZE_QUERY) {
+        int start = 0;
+        for (int i = 0; i <= length; ++i) {
+            if (i < length && text[i] != ' ')
+                continue;
+            if (i > start)
+                if (const int rc = token(context, 0, text + start, i - start, start, i); rc != SQLITE_OK)
+                    return rc;
+            start = i + 1;
+        }
+        return SQLITE_OK;
+    }
+    try {
+        auto* analyzer = reinterpret_cast<TTitleAnalyzer*>(tokenizer);
+        const QString document = QString::fromUtf8(text, length);
+        const std::vector<int> offsets = utf8Offsets(document);
+        for (const auto& word : analyzer->analyze(document)) {
+            const int start = offsets[static_cast<size_t>(word.start)];
+            const int end = offsets[static_cast<size_t>(word.start + word.length)];
+            for (qsizetype i = 0; i < word.terms.size(); ++i) {
+                const QByteArray term = word.terms.at(i).toUtf8();
+                const int rc = token(context, i == 0 ? 0 : FTS5_TOKEN_COLOCATED, term.constData(),
+                                     static_cast<int>(term.size()), start, end);
+                if (rc != SQLITE_OK)
+                    return rc;
+            }
+        }
+        return SQLITE_OK;
+    } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
+    } catch (...) {
+        return SQLITE_ERROR;
+    }
+}
+
+int createTokenizer(void* analyzer, const char**, int, Fts5Tokenizer** tokenizer) {
+    *tokenizer = static_cast<Fts5Tokenizer*>(analyzer);
+    return SQLITE_OK;
+}
+
+void deleteTokenizer(Fts5Tokenizer*) {}
+
+// The part of an English label that names the occupation ends before "of", "for", a
+// comma or a bracket: "director of sales", "accountant, chartered".
+QString englishHeadPart(const QString& label) {
+    static const QStringList cuts = {QStringLiteral(","),    QStringLiteral("("),     QStringLiteral(":"),
+                                     QStringLiteral(" of "), QStringLiteral(" for "), QStringLiteral(" in "),
+                                     QStringLiteral(" - ")};
+    qsizetype end = label.size();
+    for (const auto& cut : cuts) {
+        const qsizetype at = label.indexOf(cut, 0, Qt::CaseInsensitive);
+        if (at > 0 && at < end)
+            end = at;
+    }
+    return label.left(end);
+}
+
+// A description's first sentence says what the work is; the rest adds more words than
+// meaning, and would make the index several times larger.
+QString firstSentence(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool stop = c == u'!' || c == u'?' || c == u'\u061F' || c == u'\n' ||
+                          (c == u'.' && (i + 1 == text.size() || text.at(i + 1).isSpace()));
+        if (stop)
+            return text.left(i);
+    }
+    return text;
+}
+
+bool isArabicText(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+} // namespace
+
+void TTitleCoder::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+
+TTitleCoder::TTitleCoder(TSQLiteDatabase& database) {
+    const std::vector<TEntryTexts> texts = readEntries(database);
+    openIndex();
+    buildIndex(texts);
+}
+
+TTitleCoder::~TTitleCoder() = default;
+
+int TTitleCoder::labelCount() const { return static_cast<int>(fLabels.size()); }
+
+std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& database) {
+    // Each statement holds the database's lock only while its rows are read.
+    const auto rows = database.GetTable(
+        QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
+                       "from occupation order by code"));
+    static const QString kLanguages[] = {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")};
+    std::vector<TEntryTexts> texts;
+    QHash<QString, int> byCode;
+    for (; !rows->Eof(); rows->Next()) {
+        const QString code = rows->FieldAsString(0).trimmed();
+        const bool occupation = code.size() == 7;
+        if ((!occupation && (code.isEmpty() || code.size() > 4)) || byCode.contains(code))
+            continue;
+        byCode.insert(code, static_cast<int>(fEntries.size()));
+        fEntries.push_back({code, occupation, 0, 0, 0, 0});
+        TEntryTexts entry;
+        for (int language = 0; language < 3; ++language) {
+            entry.titles.emplace_back(kLanguages[language], rows->FieldAsString(1 + language));
+            entry.descriptions.emplace_back(kLanguages[language], firstSentence(rows->FieldAsString(4 + language)));
+        }
+        texts.push_back(std::move(entry));
+    }
+    if (database.TableExists(QStringLiteral("occupation_label"))) {
+        const auto labels = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
+        for (; !labels->Eof(); labels->Next())
+            if (const auto found = byCode.constFind(labels->FieldAsString(0).trimmed()); found != byCode.cend())
+                texts[static_cast<size_t>(*found)].alternatives.emplace_back(labels->FieldAsString(1).trimmed(),
+                                                                             labels->FieldAsString(2));
+    }
+
+    // A group's occupations follow it in code order.
+    for (size_t i = 0; i < fEntries.size(); ++i) {
+        TEntry& entry = fEntries[i];
+        fOccupationCount += entry.occupation ? 1 : 0;
+        if (entry.occupation)
+            continue;
+        size_t end = i + 1;
+        while (end < fEntries.size() && fEntries[end].code.startsWith(entry.code))
+            ++end;
+        entry.firstOccupation = static_cast<int>(i + 1);
+        entry.endOccupation = static_cast<int>(end);
+    }
+    return texts;
+}
+
+QString TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts) {
+    // One text for the index's column, analysed once; its words are shared out to the labels.
+    struct TPending {
+        qsizetype start;   // in the joined text
+        qsizetype headEnd; // where the words naming the occupation end; -1: the first word names it
+        int wordsBeforeHeadEnd;
+        TLabel label;
+    };
+    QString joined;
+    std::vector<TPending> pending;
+    for (const auto& [language, text] : texts) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += u'\n';
+        // English names the occupation last ("sales manager"); Arabic and French first.
+        const bool english = language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed));
+        const qsizetype headEnd = english ? joined.size() + englishHeadPart(trimmed).size() : -1;
+        pending.push_back({joined.size(), headEnd, 0, TLabel{entry, kind, trimmed, {}, -1}});
+        joined += trimmed;
+    }
+    if (pending.empty())
+        return {};
+    size_t current = 0;
+    for (const auto& word : fAnalyzer.analyze(joined)) {
+        while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
+            ++current;
+        TPending& label = pending[current];
+        std::array<int, 2> ids{-1, -1};
+        for (qsizetype i = 0; i < word.terms.size() && i < 2; ++i)
+            ids[static_cast<size_t>(i)] = termId(word.terms.at(i));
+        label.label.terms.push_back(ids);
+        if (word.start < label.headEnd)
+            ++label.wordsBeforeHeadEnd;
+    }
+    for (auto& [start, headEnd, wordsBeforeHeadEnd, label] : pending) {
+        if (label.terms.empty())
+            continue;
+        if (kind != TKind::Description)
+            label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
+        std::vector<int> counted;
+        for (const auto& ids : label.terms)
+            for (int id : ids)
+                if (id >= 0 && std::find(counted.begin(), counted.end(), id) == counted.end()) {
+                    counted.push_back(id);
+                    ++fDocumentFrequency[static_cast<size_t>(id)];
+                }
+        fLabels.push_back(std::move(label));
+    }
+    return joined;
+}
+
+int TTitleCoder::termId(const QString& term) {
+    const auto found = fTermIds.constFind(term);
+    if (found != fTermIds.cend())
+        return *found;
+    const int id = static_cast<int>(fTerms.size());
+    fTermIds.insert(term, id);
+    fTerms.push_back(term);
+    fDocumentFrequency.push_back(0);
+    return id;
+}
+
+void TTitleCoder::execute(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(fIndex.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(fIndex.get()));
+        sqlite3_free(error);
+        throw ESQLiteException(QStringLiteral("Could not build the title index: ") + message);
+    }
+}
+
+void TTitleCoder::openIndex() {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    fIndex.reset(db);
+    if (opened != SQLITE_OK)
+        throw ESQLiteException(QStringLiteral("Could not open the title index: ") +
+                               QString::fromUtf8(sqlite3_errstr(opened)));
+    fts5_api* api = fts5Api(db);
+    if (!api)
+        throw ESQLiteException(QStringLiteral("This SQLite has no FTS5 full-text search"));
+    fts5_tokenizer tokenizer{createTokenizer, deleteTokenizer, tokenize};
+    if (api->xCreateTokenizer(api, kTokenizerName, &fAnalyzer, &tokenizer, nullptr) != SQLITE_OK)
+        throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
+    execute("create virtual table entry using fts5(title, alternative, description, "
+            "tokenize = 'velmora_title')");
+    execute("insert into entry(entry, rank) values ('rank', 'bm25(1.0, 0.8, 0.2)')");
+}
+
+void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
+    execute("begin");
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(fIndex.get(),
+                           "insert into entry(rowid, title, alternative, description) values (?, ?, ?, ?)", -1,
+                           &prepared, nullptr) != SQLITE_OK)
+        throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(prepared, sqlite3_finalize);
+    for (size_t i = 0; i < fEntries.size(); ++i) {
+        const int entry = static_cast<int>(i);
+        fEntries[i].firstLabel = static_cast<int>(fLabels.size());
+        const QByteArray columns[] = {addLabels(entry, TKind::Title, texts[i].titles).toUtf8(),
+                                      addLabels(entry, TKind::Alternative, texts[i].alternatives).toUtf8(),
+                                      addLabels(entry, TKind::Description, texts[i].descriptions).toUtf8()};
+        fEntries[i].endLabel = static_cast<int>(fLabels.size());
+        sqlite3_bind_int64(prepared, 1, entry);
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_text(prepared, 2 + column, columns[column].constData(),
+                              static_cast<int>(columns[column].size()), SQLITE_STATIC);
+        if (sqlite3_step(prepared) != SQLITE_DONE)
+            throw ESQLiteException(QStringLiteral("Could not build the title index: ") +
+                                   QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
+        sqlite3_reset(prepared);
+    }
+    execute("commit");
+    // How many entries hold each term: an entry's labels are a run of fLabels.
+    fEntryFrequency.assign(fTerms.size(), 0);
+    std::vector<int> lastEntry(fTerms.size(), -1);
+    for (const TLabel& label : fLabels)
+        for (const auto& ids : label.terms)
+            for (int id : ids)
+                if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
+                    lastEntry[static_cast<size_t>(id)] = label.entry;
+                    ++fEntryFrequency[static_cast<size_t>(id)];
+                }
+    fExactTerms.assign(fTerms.size(), 0);
+    fPrefixTerms.assign(fTerms.size(), 0);
+    fSortedTerms.reserve(fTerms.size());
+    for (size_t id = 0; id < fTerms.size(); ++id)
+        fSortedTerms.emplace_back(fTerms[id], static_cast<int>(id));
+    std::sort(fSortedTerms.begin(), fSortedTerms.end());
+}
+
+QString TTitleCoder::refusal(const QString& title) {
+    if (title.trimmed().isEmpty())
+        return title.isEmpty() ? QStringLiteral("the title is empty") : QStringLiteral("the title is blank");
+    const auto characters = title.toUcs4().size();
+    if (characters > kMaxTitleLength)
+        return QStringLiteral("the title is %1 characters long; at most %2 are taken")
+            .arg(characters)
+            .arg(kMaxTitleLength);
+    for (const QChar c : title)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("the title holds a control character (U+%1)")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    return {};
+}
+
+std::vector<TTitleCoder::TQueryTerm> TTitleCoder::queryTerms(const QString& title) {
+    for (int id : fMarkedTerms)
+        fExactTerms[static_cast<size_t>(id)] = fPrefixTerms[static_cast<size_t>(id)] = 0;
+    fMarkedTerms.clear();
+    std::vector<TQueryTerm> terms;
+    const double labels = static_cast<double>(std::max<size_t>(fLabels.size(), 1));
+    for (const auto& word : fAnalyzer.analyze(title, TTitleAnalyzer::TUse::Query)) {
+        if (std::any_of(terms.begin(), terms.end(), [&](const TQueryTerm& t) { return t.stems == word.terms; }))
+            continue; // a word said twice counts once
+        if (terms.size() == kMaxQueryTerms)
+            break;
+        const TTermMask bit = TTermMask(1) << terms.size();
+        TQueryTerm term{word.terms, 1, 0, 0, false, {}};
+        int& frequency = term.frequency;
+        for (const auto& stem : word.terms) {
+            term.cutShort.append(!fTermIds.contains(stem));
+            // The terms the stem begins, found in the sorted vocabulary; its own term first.
+            auto it = std::lower_bound(fSortedTerms.cbegin(), fSortedTerms.cend(), std::make_pair(stem, -1));
+            for (; it != fSortedTerms.cend() && it->first.startsWith(stem); ++it) {
+                const bool same = it->first.size() == stem.size();
+                if (!same && (stem.size() < 3 || !term.cutShort.back()))
+                    break; // only a word cut short stands for the words it begins
+                const auto id = static_cast<size_t>(it->second);
+                term.found = true;
+                if (!fExactTerms[id] && !fPrefixTerms[id])
+                    fMarkedTerms.push_back(it->second);
+                (same ? fExactTerms : fPrefixTerms)[id] |= bit;
+                if (same)
+                    frequency = std::max(frequency, fDocumentFrequency[static_cast<size_t>(it->second)]);
+                if (same || term.cutShort.back())
+                    term.entries += fEntryFrequency[static_cast<size_t>(it->second)];
+            }
+        }
+        term.weight = std::log(1.0 + labels / (1.0 + frequency));
+        terms.push_back(std::move(term));
+    }
+    return terms;
+}
+
+QString TTitleCoder::matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions) {
+    // Every stem becomes a quoted FTS5 string (quotes doubled), so no text of the title
+    // acts as query syntax; a word cut short also matches the terms it begins.
+    QStringList groups;
+    for (const TQueryTerm* word : words) {
+        QStringList stems;
+        for (qsizetype i = 0; i < word->stems.size(); ++i) {
+            QString quoted = word->stems.at(i);
+            quoted.replace(u'"', QStringLiteral("\"\""));
+            quoted = u'"' + quoted + u'"';
+            stems.append(word->cutShort.at(i) && word->stems.at(i).size() >= 3 ? quoted + u'*' : quoted);
+        }
+        groups.append(u'(' + stems.join(QStringLiteral(" OR ")) + u')');
+    }
+    const QString expression = groups.join(all ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    return descriptions ? expression : QStringLiteral("{title alternative} : (%1)").arg(expression);
+}
+
+std::vector<TTitleCoder::TCandidate> TTitleCoder::findCandidates(const std::vector<TQueryTerm>& terms) {
+    // BM25 is computed for every entry a query finds, so the query is chosen to find a
+    // bounded number: the title's rarer words, or its two rarest together when even one
+    // of them is everywhere. Titles and alternative titles first, descriptions when
+    // those find nothing.
+    std::vector<const TQueryTerm*> words;
+    for (const auto& term : terms)
+        if (term.found)
+            words.push_back(&term);
+    if (words.empty())
+        return {};
+    std::stable_sort(words.begin(), words.end(),
+                     [](const TQueryTerm* a, const TQueryTerm* b) { return a->entries < b->entries; });
+    std::vector<const TQueryTerm*> chosen;
+    int expected = 0;
+    for (const TQueryTerm* word : words)
+        if (chosen.empty() || expected + word->entries <= kMaxMatches) {
+            chosen.push_back(word);
+            expected += word->entries;
+        }
+    std::vector<TCandidate> found;
+    if (expected > kMaxMatches && words.size() >= 2)
+        found = candidates(matchExpression({words[0], words[1]}, true, false));
+    if (found.empty())
+        found = candidates(matchExpression(chosen, false, false));
+    if (found.empty())
+        found = candidates(matchExpression(chosen, false, true));
+    return found;
+}
+
+std::vector<TTitleCoder::TCandidate> TTitleCoder::candidates(const QString& expression) {
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(fIndex.get(), "select rowid, rank from entry where entry match ?1 order by rank limit ?2",
+                           -1, &prepared, nullptr) != SQLITE_OK)
+        throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
+    const QByteArray match = expression.toUtf8();
+    sqlite3_bind_text(prepared, 1, match.constData(), static_cast<int>(match.size()), SQLITE_STATIC);
+    sqlite3_bind_int(prepared, 2, kCandidateEntries);
+    std::vector<TCandidate> found;
+    int rc;
+    while ((rc = sqlite3_step(prepared)) == SQLITE_ROW)
+        found.push_back({sqlite3_column_int(prepared, 0), -sqlite3_column_double(prepared, 1)});
+    if (rc != SQLITE_DONE)
+        throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
+    return found;
+}
+
+QStringList TTitleCoder::matchEntries(const QString& title) {
+    std::lock_guard lock(fLock);
+    const auto terms = queryTerms(title);
+    QStringList codes;
+    if (terms.empty())
+        return codes;
+    for (const auto& candidate : findCandidates(terms))
+        codes.append(fEntries[static_cast<size_t>(candidate.entry)].code);
+    return codes;
+}
+
+double TTitleCoder::labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const {
+    // Which query words the label holds, as bit masks, and how much of the label they cover.
+    TTermMask exact = 0, prefix = 0;
+    double labelCovered = 0, head = 0;
+    for (size_t w = 0; w < label.terms.size(); ++w) {
+        TTermMask wordExact = 0, wordPrefix = 0;
+        for (int id : label.terms[w])
+            if (id >= 0) {
+                wordExact |= fExactTerms[static_cast<size_t>(id)];
+                wordPrefix |= fPrefixTerms[static_cast<size_t>(id)];
+            }
+        const double covered = wordExact ? 1.0 : wordPrefix ? kPrefixMatch : 0.0;
+        labelCovered += covered;
+        if (static_cast<int>(w) == label.head)
+            head = covered;
+        exact |= wordExact;
+        prefix |= wordPrefix;
+    }
+    if (!exact && !prefix)
+        return 0;
+    double queryWeight = 0, queryCovered = 0;
+    for (size_t t = 0; t < terms.size(); ++t) {
+        const TTermMask bit = TTermMask(1) << t;
+        queryWeight += terms[t].weight;
+        queryCovered += terms[t].weight * ((exact & bit) ? 1.0 : (prefix & bit) ? kPrefixMatch : 0.0);
+    }
+    const double queryCoverage = queryWeight > 0 ? queryCovered / queryWeight : 0;
+    const double labelCoverage = labelCovered / static_cast<double>(label.terms.size());
+    const double factor = label.kind == TKind::Title         ? 1.0
+                          : label.kind == TKind::Alternative ? kAlternativeFactor
+                                                             : kDescriptionFactor;
+    return factor * (kQueryCoverage * queryCoverage + kLabelCoverage * labelCoverage + kHead * head);
+}
+
+TCodingResult TTitleCoder::code(const QString& title, int top) {
+    TCodingResult result;
+    result.reason = refusal(title);
+    if (!result.reason.isEmpty()) {
+        result.status = TCodingResult::TStatus::Refused;
+        return result;
+    }
+    std::lock_guard lock(fLock);
+    const auto terms = queryTerms(title);
+    if (terms.empty())
+        return result; // nothing but noise words
+    const auto found = findCandidates(terms);
+    if (found.empty())
+        return result;
+
+    // Each candidate entry: its best label, BM25 against the best entry's, and how many
+    // of its labels agree fully with the title.
+    struct TScore {
+        double score;
+        int entry;
+        int label;
+    };
+    std::vector<TScore> entries;
+    QHash<QString, double> groupScores; // by group code
+    const double bestRelevance = std::max(found.front().relevance, 1e-9);
+    for (const auto& candidate : found) {
+        const TEntry& entry = fEntries[static_cast<size_t>(candidate.entry)];
+        double best = 0;
+        int bestLabel = entry.firstLabel;
+        int agreeing = 0;
+        for (int label = entry.firstLabel; label < entry.endLabel; ++label) {
+            const double score = labelScore(fLabels[static_cast<size_t>(label)], terms);
+            if (score > best) {
+                best = score;
+                bestLabel = label;
+            }
+            agreeing += score >= kAgreeingLabel ? 1 : 0;
+        }
+        const double score = best + kRelevance * candidate.relevance / bestRelevance +
+                             kAgreementBonus * std::min(std::max(agreeing - 1, 0), 3);
+        entries.push_back({score, candidate.entry, bestLabel});
+        if (!entry.occupation)
+            groupScores.insert(entry.code, score);
+    }
+
+    // Occupations: their own labels, or a unit group's title a little lower, and a little
+    // more when a group above them matches too.
+    QHash<int, TScore> ranked; // by entry
+    auto offer = [&](const TScore& candidate) {
+        const auto it = ranked.find(candidate.entry);
+        if (it == ranked.end())
+            ranked.insert(candidate.entry, candidate);
+        else if (candidate.score > it->score)
+            *it = candidate;
+    };
+    for (const auto& candidate : entries) {
+        const TEntry& entry = fEntries[static_cast<size_t>(candidate.entry)];
+        if (entry.occupation)
+            offer(candidate);
+        else if (entry.code.size() == 4)
+            for (int occupation = entry.firstOccupation; occupation < entry.endOccupation; ++occupation)
+                offer({kInheritedFactor * candidate.score, occupation, candidate.label});
+    }
+    std::vector<TScore> order;
+    order.reserve(static_cast<size_t>(ranked.size()));
+    for (const auto& candidate : std::as_const(ranked)) {
+        const QString& code = fEntries[static_cast<size_t>(candidate.entry)].code;
+        double ancestor = 0;
+        for (qsizetype length = 1; length <= 4; ++length)
+            ancestor = std::max(ancestor, groupScores.value(code.left(length)));
+        order.push_back({candidate.score + kAncestorBonus * ancestor, candidate.entry, candidate.label});
+    }
+    const auto byScoreThenCode = [&](const TScore& a, const TScore& b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return fEntries[static_cast<size_t>(a.entry)].code < fEntries[static_cast<size_t>(b.entry)].code;
+    };
+    const size_t count = std::min(order.size(), static_cast<size_t>(std::max(top, 0)));
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(), byScoreThenCode);
+    for (size_t i = 0; i < count; ++i) {
+        const QString& code = fEntries[static_cast<size_t>(order[i].entry)].code;
+        const int score = static_cast<int>(std::lround(100.0 * std::clamp(order[i].score, 0.0, 1.0)));
+        result.suggestions.push_back({code, code.left(4), score, fLabels[static_cast<size_t>(order[i].label)].text});
+    }
+    result.status = TCodingResult::TStatus::Coded;
+    return result;
+}

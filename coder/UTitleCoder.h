@@ -1,0 +1,102 @@
+#pragma once
+
+#include "coder/UTitleAnalyzer.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TSQLiteDatabase;
+struct sqlite3;
+
+// One occupation suggested for a job title.
+struct TCodeSuggestion {
+    QString code;      // the seven-character occupation code
+    QString unitGroup; // its first four characters
+    int score = 0;     // 0 to 100
+    QString label;     // the title or alternative title that matched best
+    bool operator==(const TCodeSuggestion&) const = default;
+};
+
+// What coding one job title gave: suggestions, none, or a refusal with its reason.
+struct TCodingResult {
+    enum class TStatus { Coded, NoSuggestion, Refused };
+    TStatus status = TStatus::NoSuggestion;
+    QString reason; // why a title was refused
+    std::vector<TCodeSuggestion> suggestions;
+};
+
+// Suggests occupations for a job title as people write it, in Arabic, English or French.
+// Built once from the open database into an in-memory full-text index (nothing is written
+// beside the database) of the three titles of every occupation and group, the alternative
+// titles of the optional table occupation_label and, weighted low, the short descriptions.
+// The database lock is held only while its rows are read. Building may run on a worker;
+// code() may then be called from any thread, one call at a time.
+class TTitleCoder {
+public:
+    static constexpr int kMaxTitleLength = 200; // characters
+
+    // Reads the classification and builds the index. Raises ESQLiteException when the
+    // database cannot be read.
+    explicit TTitleCoder(TSQLiteDatabase& database);
+    ~TTitleCoder();
+    TTitleCoder(const TTitleCoder&) = delete;
+    TTitleCoder& operator=(const TTitleCoder&) = delete;
+
+    // The best `top` occupations for a title, best first; equal scores in code order.
+    TCodingResult code(const QString& title, int top = 3);
+    // Why a title cannot be coded (empty, blank, too long, control characters), or an
+    // empty text when it can.
+    static QString refusal(const QString& title);
+
+    int occupationCount() const { return fOccupationCount; }
+    int labelCount() const;
+    // The bare full-text query of the ranking, for measuring it: the codes of the entries
+    // whose texts best match a title, by BM25 alone.
+    QStringList matchEntries(const QString& title);
+
+private:
+    enum class TKind : unsigned char { Title, Alternative, Description };
+    struct TEntry;
+    struct TLabel;
+    struct TQueryTerm;
+    struct TCandidate;
+
+    struct TEntryTexts;
+
+    std::vector<TEntryTexts> readEntries(TSQLiteDatabase& database);
+    QString addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts);
+    void openIndex();
+    void buildIndex(const std::vector<TEntryTexts>& texts);
+    std::vector<TQueryTerm> queryTerms(const QString& title);
+    static QString matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions);
+    std::vector<TCandidate> findCandidates(const std::vector<TQueryTerm>& terms);
+    std::vector<TCandidate> candidates(const QString& expression);
+    double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
+    int termId(const QString& term);
+    void execute(const char* sql);
+
+    std::mutex fLock; // one call at a time: the analyzer and the connection are not shared
+    TTitleAnalyzer fAnalyzer;
+    std::vector<TEntry> fEntries;
+    std::vector<TLabel> fLabels; // entry by entry; an entry's index is its row id in the index
+    QHash<QString, int> fTermIds;
+    std::vector<QString> fTerms;
+    std::vector<std::pair<QString, int>> fSortedTerms; // for the terms a stem begins
+    // While a title is coded: by term id, the title's words (bit i for word i) that have
+    // it as their stem, or as a term their stem begins; and the ids marked.
+    using TTermMask = quint32;
+    static constexpr size_t kMaxQueryTerms = 32;
+    std::vector<TTermMask> fExactTerms;
+    std::vector<TTermMask> fPrefixTerms;
+    std::vector<int> fMarkedTerms;
+    std::vector<int> fDocumentFrequency; // by term id: how many labels hold the term
+    std::vector<int> fEntryFrequency;    // by term id: how many entries
+    int fOccupationCount = 0;
+    struct ConnectionCloser {
+        void operator()(sqlite3* db) const;
+    };
+    std::unique_ptr<sqlite3, ConnectionCloser> fIndex;
+};

@@ -1,0 +1,209 @@
+// velmora-code: suggests occupation codes for a file of job titles, on the title coder.
+
+#include "classification/USQLiteDatabase.h"
+#include "coder/UTitleCoder.h"
+#include "coder/cli/UTitleReader.h"
+
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char* const kProgram = "velmora-code";
+
+constexpr int kExitDone = 0;
+constexpr int kExitUnreadable = 1;
+constexpr int kExitUsage = 2;
+constexpr int kMaxTop = 100;
+
+struct TOptions {
+    QString database;
+    QString input = QStringLiteral("-");
+    QString column;
+    int top = 3;
+    bool help = false;
+    bool version = false;
+};
+
+struct TUsageError {
+    QString message;
+};
+
+void writeError(const QString& message) {
+    const QByteArray text = (QString::fromLatin1(kProgram) + QStringLiteral(": ") + message + u'\n').toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+}
+
+void writeOut(const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout); }
+
+const char* const kHelp = "Usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]\n"
+                          "Suggest occupation codes for job titles written in Arabic, English or French.\n"
+                          "\n"
+                          "Reads one title per line from INPUT, or from standard input when INPUT is\n"
+                          "absent or -. The text is UTF-8, with or without a byte-order mark, or UTF-16\n"
+                          "with one. Writes CSV (RFC 4180, UTF-8) to standard output with the header\n"
+                          "  line,input,rank,code,unit_group,score,label\n"
+                          "and, for each title, the best N occupations in rank order. A title without a\n"
+                          "suggestion gives one row with rank, code, unit_group and score empty; so does a\n"
+                          "title that is refused (empty, blank, longer than 200 characters, or holding a\n"
+                          "control character), whose reason goes to standard error with its line number.\n"
+                          "\n"
+                          "  -d, --database FILE  the classification database (SQLite), only read\n"
+                          "  -n, --top N          suggestions per title, 1 to 100 (default 3)\n"
+                          "  -c, --column NAME    INPUT is CSV with a header; code the titles of column NAME\n"
+                          "                       (its line is the data row, 1 for the first after the header)\n"
+                          "      --help           display this help and exit\n"
+                          "      --version        output version information and exit\n"
+                          "\n"
+                          "Exit status: 0 when the run completed, 1 when the database or the input cannot\n"
+                          "be read, 2 for a usage error.\n";
+
+// The value of an option given as "--name VALUE", "--name=VALUE" or "-x VALUE".
+QString optionValue(const QStringList& args, qsizetype& i, const QString& name) {
+    const QString& arg = args.at(i);
+    const qsizetype equals = arg.indexOf(u'=');
+    if (arg.startsWith(QLatin1String("--")) && equals > 0)
+        return arg.mid(equals + 1);
+    if (i + 1 >= args.size())
+        throw TUsageError{QStringLiteral("option '%1' requires an argument").arg(name)};
+    return args.at(++i);
+}
+
+TOptions parseArguments(const QStringList& args) {
+    TOptions options;
+    bool inputGiven = false;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        const QString name = arg.section(u'=', 0, 0);
+        if (!optionsEnded && arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == QLatin1String("--help")) {
+            options.help = true;
+        } else if (!optionsEnded && arg == QLatin1String("--version")) {
+            options.version = true;
+        } else if (!optionsEnded && (name == QLatin1String("--database") || arg == QLatin1String("-d"))) {
+            options.database = optionValue(args, i, QStringLiteral("--database"));
+        } else if (!optionsEnded && (name == QLatin1String("--column") || arg == QLatin1String("-c"))) {
+            options.column = optionValue(args, i, QStringLiteral("--column"));
+            if (options.column.trimmed().isEmpty())
+                throw TUsageError{QStringLiteral("the column name is empty")};
+        } else if (!optionsEnded && (name == QLatin1String("--top") || arg == QLatin1String("-n"))) {
+            const QString value = optionValue(args, i, QStringLiteral("--top"));
+            bool ok = false;
+            options.top = value.toInt(&ok);
+            if (!ok || options.top < 1 || options.top > kMaxTop)
+                throw TUsageError{
+                    QStringLiteral("invalid number of suggestions '%1' (1 to %2)").arg(value).arg(kMaxTop)};
+        } else if (!optionsEnded && arg.startsWith(u'-') && arg != QLatin1String("-")) {
+            throw TUsageError{QStringLiteral("unrecognized option '%1'").arg(arg)};
+        } else if (inputGiven) {
+            throw TUsageError{QStringLiteral("extra operand '%1'").arg(arg)};
+        } else {
+            options.input = arg;
+            inputGiven = true;
+        }
+    }
+    if (!options.help && !options.version && options.database.isEmpty())
+        throw TUsageError{QStringLiteral("missing --database FILE")};
+    return options;
+}
+
+// A CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
+QByteArray csvField(const QString& value) {
+    QByteArray text = value.toUtf8();
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+        return text;
+    text.replace("\"", "\"\"");
+    return '"' + text + '"';
+}
+
+QByteArray csvRow(const QStringList& fields) {
+    QByteArray row;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            row += ',';
+        row += csvField(fields.at(i));
+    }
+    return row + "\r\n";
+}
+
+// Opens the database and builds the coder; an empty optional after a message.
+std::unique_ptr<TTitleCoder> openCoder(const QString& path) {
+    try {
+        TSQLiteDatabase database(path);
+        if (!database.TableExists(QStringLiteral("occupation"))) {
+            writeError(QStringLiteral("%1: not a classification database (no occupation table)").arg(path));
+            return nullptr;
+        }
+        return std::make_unique<TTitleCoder>(database);
+    } catch (const Exception& e) {
+        writeError(QStringLiteral("%1: cannot read the database: %2").arg(path, e.Message()));
+        return nullptr;
+    }
+}
+
+int codeTitles(const TOptions& options) {
+    const auto coder = openCoder(options.database);
+    if (!coder)
+        return kExitUnreadable;
+    TTitleReader reader(options.input, options.column);
+    writeOut(csvRow({"line", "input", "rank", "code", "unit_group", "score", "label"}));
+    const bool complete = reader.read([&](qint64 line, const QString& title, const QString& problem) {
+        const QString number = QString::number(line);
+        TCodingResult result;
+        if (problem.isEmpty())
+            result = coder->code(title, options.top);
+        else
+            result = {TCodingResult::TStatus::Refused, problem, {}};
+        if (result.status == TCodingResult::TStatus::Refused)
+            writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
+        QByteArray rows;
+        for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
+            const TCodeSuggestion& s = result.suggestions[rank];
+            rows += csvRow(
+                {number, title, QString::number(rank + 1), s.code, s.unitGroup, QString::number(s.score), s.label});
+        }
+        if (result.suggestions.empty())
+            rows += csvRow({number, title, {}, {}, {}, {}, {}});
+        writeOut(rows);
+        std::fflush(stdout); // a pipeline sees each title's rows as soon as they are known
+    });
+    if (!complete) {
+        writeError(reader.error());
+        return kExitUnreadable;
+    }
+    return kExitDone;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    TOptions options;
+    try {
+        options = parseArguments(args);
+    } catch (const TUsageError& e) {
+        writeError(e.message);
+        writeError(QStringLiteral("usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]"));
+        std::fprintf(stderr, "Try 'velmora-code --help' for more information.\n");
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return kExitDone;
+    }
+    if (options.version) {
+        std::printf("velmora-code (Velmora) %s\n", VELMORA_VERSION);
+        return kExitDone;
+    }
+    try {
+        return codeTitles(options);
+    } catch (const Exception& e) {
+        writeError(e.Message());
+        return kExitUnreadable;
+    }
+}

@@ -1,0 +1,227 @@
+// The title coder: the analysis chain, the refusals, and the ranking on a small
+// classification.
+
+#include "classification/USQLiteDatabase.h"
+#include "coder/UTitleAnalyzer.h"
+#include "coder/UTitleCoder.h"
+#include "tests/support/FixtureDatabase.h"
+
+#include <QTest>
+#include <thread>
+
+namespace {
+
+// Two cooks with the same titles (ties go by code), accountants, an insurance agent, a
+// nurse and a truck driver, their unit groups, and alternative titles.
+const QString kClassification = QStringLiteral(
+    "insert into occupation values (1, '2221', 'اختصاصيو التمريض', 'Nursing professionals', 'Cadres infirmiers',"
+    " '', '', '', '');"
+    "insert into occupation values (2, '2221014', 'ممرض', 'Nurse', 'Infirmier', '', 'Cares for patients.', '', '');"
+    "insert into occupation values (3, '2411', 'المحاسبون', 'Accountants', 'Comptables', '', '', '', '');"
+    "insert into occupation values (4, '2411014', 'محاسب', 'Accountant', 'Comptable', '', '', '', '');"
+    "insert into occupation values (5, '2411024', 'محاسب قانوني', 'Chartered accountant', 'Expert-comptable',"
+    " '', '', '', '');"
+    "insert into occupation values (6, '3321013', 'وكيل مبيعات التأمين', 'Insurance sales agent',"
+    " 'Agent commercial en assurances', '', '', '', '');"
+    "insert into occupation values (7, '5120022', 'طباخ', 'Cook', 'Cuisinier', '', '', '', '');"
+    "insert into occupation values (8, '5120012', 'طباخ', 'Cook', 'Cuisinier', '', '', '', '');"
+    "insert into occupation values (9, '8332012', 'سائق شاحنة', 'Truck driver', 'Conducteur de poids lourd',"
+    " '', 'Drives heavy goods vehicles.', '', '');"
+    "insert into occupation values (10, '9112011', 'عامل نظافة', 'Office cleaner', 'Agent d''entretien',"
+    " '', 'Cleans offices for an insurance company.', '', '');"
+    "create table occupation_label (code text, lang text, label text);"
+    "insert into occupation_label values ('8332012', 'en', 'lorry driver');"
+    "insert into occupation_label values ('8332012', 'en', 'HGV driver');"
+    "insert into occupation_label values ('2221014', 'fr', 'infirmière diplômée');"
+    "insert into occupation_label values ('9999999', 'en', 'belongs to no occupation');");
+
+QStringList termsOf(TTitleAnalyzer& analyzer, const QString& text) {
+    QStringList terms;
+    for (const auto& word : analyzer.analyze(text))
+        terms.append(word.terms.join(u'|'));
+    return terms;
+}
+
+} // namespace
+
+class TestTitleCoder : public QObject {
+    Q_OBJECT
+
+    FixtureDatabase fFixture{kClassificationSchema + kClassification};
+    TSQLiteDatabase fDatabase{fFixture.path()};
+    TTitleCoder fCoder{fDatabase};
+
+private slots:
+    void normalize_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("hamzated alefs") << "أإآٱ"
+                                        << "اااا";
+        QTest::newRow("alef maqsura") << "مستشفى"
+                                      << "مستشفي";
+        QTest::newRow("taa marbuta") << "ممرضة"
+                                     << "ممرضه";
+        QTest::newRow("waw and yaa with hamza") << "مؤسسة رئيس"
+                                                << "موسسه رييس";
+        QTest::newRow("diacritics") << "مُحَاسِبٌ"
+                                    << "محاسب";
+        QTest::newRow("superscript alef") << "هٰذا"
+                                          << "هذا";
+        QTest::newRow("tatweel") << "مـحـاسـب"
+                                 << "محاسب";
+        QTest::newRow("Arabic-Indic digits") << "٠١٢٣٤٥٦٧٨٩"
+                                             << "0123456789";
+        QTest::newRow("Persian digits and letters") << "۴ کی"
+                                                    << "4 كي";
+        QTest::newRow("presentation forms") << "ﻣﺤﺎﺳﺐ"
+                                            << "محاسب";
+        QTest::newRow("direction marks") << "ممرض\u200F"
+                                         << "ممرض";
+        QTest::newRow("case and accents") << "Infirmière DIPLÔMÉE"
+                                          << "infirmiere diplomee";
+        QTest::newRow("ligatures") << "ŒNOLOGUE ﬁle"
+                                   << "oenologue file";
+    }
+    void normalize() {
+        QFETCH(QString, text);
+        QFETCH(QString, normalized);
+        QCOMPARE(TTitleAnalyzer::normalize(text), normalized);
+    }
+
+    // Spellings that must meet in the index, and words that say nothing.
+    void analyze_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sameAs");
+        QTest::newRow("article") << "المحاسب"
+                                 << "محاسب";
+        QTest::newRow("conjunction and article") << "والمحاسب"
+                                                 << "محاسب";
+        QTest::newRow("preposition and article") << "بالمستشفى"
+                                                 << "مستشفي";
+        QTest::newRow("everyday taa marbuta") << "سائق شاحنه"
+                                              << "سائق شاحنة";
+        QTest::newRow("sound plural") << "الشاحنات"
+                                      << "شاحنة";
+        QTest::newRow("masculine plural") << "مهندسين"
+                                          << "مهندس";
+        QTest::newRow("English plural") << "Accountants"
+                                        << "accountant";
+        QTest::newRow("French plural and accent") << "infirmières"
+                                                  << "Infirmiere";
+        QTest::newRow("punctuation and order kept") << "Agent, sales: insurance"
+                                                    << "agent sales insurance";
+        QTest::newRow("noise words") << "Senior nurse (full-time) of the ward"
+                                     << "nurse ward";
+        QTest::newRow("only noise") << "the senior / n/a"
+                                    << "";
+    }
+    void analyze() {
+        QFETCH(QString, text);
+        QFETCH(QString, sameAs);
+        TTitleAnalyzer analyzer;
+        QCOMPARE(termsOf(analyzer, text), termsOf(analyzer, sameAs));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << ""
+                               << "the title is empty";
+        QTest::newRow("blank") << " \u00A0 "
+                               << "the title is blank";
+        QTest::newRow("201 characters") << QString(201, u'a')
+                                        << "the title is 201 characters long; at most 200 are taken";
+        QTest::newRow("tab") << "nurse\tward"
+                             << "the title holds a control character (U+0009)";
+        QTest::newRow("line break") << "nurse\n"
+                                    << "the title holds a control character (U+000A)";
+        QTest::newRow("escape") << "nurse\u001B[0m"
+                                << "the title holds a control character (U+001B)";
+        QTest::newRow("200 characters") << QString(199, u'a') + u'b' << "";
+        QTest::newRow("200 Arabic characters in surrogate-free text") << QString(200, QChar(0x0645)) << "";
+    }
+    void refusals() {
+        QFETCH(QString, title);
+        QFETCH(QString, reason);
+        QCOMPARE(TTitleCoder::refusal(title), reason);
+        const TCodingResult result = fCoder.code(title);
+        QCOMPARE(result.status == TCodingResult::TStatus::Refused, !reason.isEmpty());
+        QCOMPARE(result.reason, reason);
+    }
+
+    void ranking_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("codes"); // the first suggestions, in order
+        QTest::newRow("plain") << "chartered accountant" << QStringList{"2411024", "2411014"};
+        QTest::newRow("any word order") << "accountant chartered" << QStringList{"2411024", "2411014"};
+        QTest::newRow("index style") << "Accountant, chartered" << QStringList{"2411024", "2411014"};
+        QTest::newRow("index style with a colon") << "Agent, sales: insurance" << QStringList{"3321013"};
+        QTest::newRow("alternative title") << "HGV driver" << QStringList{"8332012"};
+        QTest::newRow("Arabic everyday spelling") << "ســائق شَاحنه" << QStringList{"8332012"};
+        QTest::newRow("Arabic article and plural") << "المحاسبون القانونيون" << QStringList{"2411024", "2411014"};
+        QTest::newRow("French without its accent") << "infirmiere diplomee" << QStringList{"2221014"};
+        QTest::newRow("a word cut short") << "accoun" << QStringList{"2411014", "2411024"};
+        QTest::newRow("ties by code") << "cook" << QStringList{"5120012", "5120022"};
+        QTest::newRow("query syntax is text") << "\"nurse\"* NEAR(-" << QStringList{"2221014"};
+        QTest::newRow("noise only") << "senior (full-time)" << QStringList{};
+        QTest::newRow("unknown words") << "zzzqx" << QStringList{};
+    }
+    void ranking() {
+        QFETCH(QString, title);
+        QFETCH(QStringList, codes);
+        const TCodingResult result = fCoder.code(title, 10);
+        QCOMPARE(result.status, codes.isEmpty() ? TCodingResult::TStatus::NoSuggestion : TCodingResult::TStatus::Coded);
+        QStringList got;
+        for (const auto& suggestion : result.suggestions)
+            got.append(suggestion.code);
+        QCOMPARE(got.mid(0, codes.size()), codes);
+        for (const auto& suggestion : result.suggestions) {
+            QCOMPARE(suggestion.unitGroup, suggestion.code.left(4));
+            QVERIFY(suggestion.score >= 0 && suggestion.score <= 100);
+        }
+        for (size_t i = 1; i < result.suggestions.size(); ++i)
+            QVERIFY(result.suggestions[i - 1].score >= result.suggestions[i].score);
+    }
+
+    void answerCarriesTheMatchingLabel() {
+        const TCodingResult result = fCoder.code(QStringLiteral("lorry driver"), 1);
+        QCOMPARE(result.suggestions.size(), size_t(1));
+        const TCodeSuggestion& best = result.suggestions.front();
+        QCOMPARE(best.code, QStringLiteral("8332012"));
+        QCOMPARE(best.unitGroup, QStringLiteral("8332"));
+        QCOMPARE(best.label, QStringLiteral("lorry driver"));
+        QVERIFY2(best.score >= 90, qPrintable(QString::number(best.score)));
+        const TCodingResult tie = fCoder.code(QStringLiteral("cook"), 2);
+        QCOMPARE(tie.suggestions.at(0).score, tie.suggestions.at(1).score);
+    }
+
+    void onlyGroupsAndSevenCharacterCodesAreAnswered() {
+        QCOMPARE(fCoder.occupationCount(), 8);
+        const TCodingResult result = fCoder.code(QStringLiteral("Nursing professionals"), 10);
+        QVERIFY(!result.suggestions.empty());
+        for (const auto& suggestion : result.suggestions)
+            QCOMPARE(suggestion.code.size(), 7);
+        QCOMPARE(result.suggestions.front().code, QStringLiteral("2221014"));
+    }
+
+    // Built on a worker while the program's connection serves other queries; then coded
+    // from another thread.
+    void builtOnAWorkerBesideOtherQueries() {
+        std::unique_ptr<TTitleCoder> coder;
+        std::thread worker([&] { coder = std::make_unique<TTitleCoder>(fDatabase); });
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(fDatabase.TableExists(QStringLiteral("occupation")));
+        worker.join();
+        QCOMPARE(coder->code(QStringLiteral("truck driver")).suggestions.front().code, QStringLiteral("8332012"));
+    }
+
+    void databaseWithoutAlternativeTitles() {
+        FixtureDatabase bare(kClassificationSchema + occupationRow(1, "2221014", "Nurse"));
+        TSQLiteDatabase database(bare.path());
+        TTitleCoder coder(database);
+        QCOMPARE(coder.code(QStringLiteral("nurses")).suggestions.front().code, QStringLiteral("2221014"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTitleCoder)
+#include "tst_titlecoder.moc"

@@ -1,0 +1,184 @@
+// velmora-code as a user runs it: its output, its inputs and its exit statuses.
+
+#include "tests/support/FixtureDatabase.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString kClassification = QStringLiteral(
+    "insert into occupation values (1, '2411', 'المحاسبون', 'Accountants', 'Comptables', '', '', '', '');"
+    "insert into occupation values (2, '2411014', 'محاسب', 'Accountant', 'Comptable', '', '', '', '');"
+    "insert into occupation values (3, '2411024', 'محاسب قانوني', 'Chartered accountant', 'Expert-comptable',"
+    " '', '', '', '');"
+    "insert into occupation values (4, '5120012', 'طباخ', 'Cook', 'Cuisinier', '', '', '', '');"
+    "insert into occupation values (5, '8332012', 'سائق شاحنة', 'Truck driver', 'Conducteur de poids lourd',"
+    " '', '', '', '');"
+    "create table occupation_label (code text, lang text, label text);"
+    "insert into occupation_label values ('8332012', 'en', 'lorry driver, \"heavy\" goods');");
+
+struct TRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestVelmoraCode : public QObject {
+    Q_OBJECT
+
+    FixtureDatabase fFixture{kClassificationSchema + kClassification};
+
+    TRun run(const QStringList& arguments, const QByteArray& input = {}) {
+        QProcess process;
+        process.start(QStringLiteral(VELMORA_CODE_PROGRAM), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            qFatal("velmora-code did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString writeInput(const QString& name, const QByteArray& content) {
+        const QString path = fFixture.folder() + u'/' + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    // Ranks, an empty row for a title without suggestion and for a refused one, fields
+    // quoted as RFC 4180 has them, CRLF line ends.
+    void csvOutputIsExact() {
+        const TRun result = run({"--database", fFixture.path(), "--top", "2"},
+                                "Accountant, chartered\nthe senior\n\nlorry driver\r\nسائق شاحنه\n");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("line,input,rank,code,unit_group,score,label\r\n"
+                                        "1,\"Accountant, chartered\",1,2411024,2411,100,Chartered accountant\r\n"
+                                        "1,\"Accountant, chartered\",2,2411014,2411,64,Accountant\r\n"
+                                        "2,the senior,,,,,\r\n"
+                                        "3,,,,,,\r\n"
+                                        "4,lorry driver,1,8332012,8332,85,\"lorry driver, \"\"heavy\"\" goods\"\r\n"
+                                        "5,سائق شاحنه,1,8332012,8332,100,سائق شاحنة\r\n"));
+        QCOMPARE(result.err, QByteArray("velmora-code: (standard input):3: the title is empty\n"));
+    }
+
+    void inputEncodings_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + QString("محاسب\n").toUtf8();
+        QByteArray le("\xFF\xFE");
+        for (const QChar c : QStringLiteral("محاسب\r\n"))
+            le += QByteArray(1, static_cast<char>(c.unicode() & 0xFF)) +
+                  QByteArray(1, static_cast<char>(c.unicode() >> 8));
+        QTest::newRow("UTF-16 little-endian") << le;
+        QByteArray be("\xFE\xFF");
+        for (const QChar c : QStringLiteral("محاسب"))
+            be += QByteArray(1, static_cast<char>(c.unicode() >> 8)) +
+                  QByteArray(1, static_cast<char>(c.unicode() & 0xFF));
+        QTest::newRow("UTF-16 big-endian, no final line end") << be;
+    }
+    void inputEncodings() {
+        QFETCH(QByteArray, input);
+        const TRun result = run({"--database", fFixture.path(), "--top", "1", writeInput("titles.txt", input)});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.endsWith(QString("1,محاسب,1,2411014,2411,100,محاسب\r\n").toUtf8()), result.out);
+    }
+
+    // A field with a quoted line break is one title; the line is the data row.
+    void csvInputWithQuotedLineBreaks() {
+        const QString input = writeInput("titles.csv", "id,title,note\r\n"
+                                                       "7,\"Truck\ndriver\",\"two\nlines\"\r\n"
+                                                       "8,cook,\"a, b\"\r\n"
+                                                       "9\r\n");
+        const TRun result = run({"--database", fFixture.path(), "--top", "1", "--column", "title", input});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("line,input,rank,code,unit_group,score,label\r\n"
+                                        "1,\"Truck\ndriver\",,,,,\r\n"
+                                        "2,cook,1,5120012,5120,100,Cook\r\n"
+                                        "3,,,,,,\r\n"));
+        QVERIFY2(result.err.contains(":1: the title holds a control character (U+000A)"), result.err);
+        QVERIFY2(result.err.contains(":3: the row has no field for column \"title\""), result.err);
+    }
+
+    // Bad lines are reported with their numbers and the run goes on to the end.
+    void badLinesInTheMiddle() {
+        QByteArray input = "cook\n";
+        input += QByteArray(201, 'x') + "\n";
+        input += "nurse\x01ward\n";
+        input += "bad \xFF\xFE utf-8\n";
+        input += "cook\n";
+        const TRun result = run({"--database", fFixture.path(), "--top", "1"}, input);
+        QCOMPARE(result.exitCode, 0);
+        const QList<QByteArray> rows = result.out.split('\n');
+        QCOMPARE(rows.size(), 7); // the header, five rows, the empty text after the last line end
+        QVERIFY(rows.at(1).startsWith("1,cook,1,5120012"));
+        QVERIFY(rows.at(2).endsWith(",,,,,\r"));
+        QVERIFY(rows.at(5).startsWith("5,cook,1,5120012"));
+        QCOMPARE(result.err, QByteArray("velmora-code: (standard input):2: the title is 201 characters long; at most "
+                                        "200 are taken\n"
+                                        "velmora-code: (standard input):3: the title holds a control character "
+                                        "(U+0001)\n"
+                                        "velmora-code: (standard input):4: the line is not valid UTF-8 or UTF-16 "
+                                        "text\n"));
+    }
+
+    void exitStatus_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // part of standard error
+        const QString db = QStringLiteral("@db");
+        QTest::newRow("completed") << QStringList{"--database", db, "-"} << 0 << "";
+        QTest::newRow("missing database") << QStringList{"--database", "@dir/none.db"} << 1 << "@dir/none.db";
+        QTest::newRow("not a classification")
+            << QStringList{"--database", "@dir/empty.db"} << 1 << "@dir/empty.db: not a classification database";
+        QTest::newRow("not a database") << QStringList{"--database", "@dir/text.txt"} << 1 << "@dir/text.txt";
+        QTest::newRow("missing input") << QStringList{"--database", db, "@dir/none.txt"} << 1 << "@dir/none.txt";
+        QTest::newRow("missing CSV column") << QStringList{"--database", db, "--column", "job", "@dir/text.txt"} << 1
+                                            << "@dir/text.txt: the header has no column \"job\"";
+        QTest::newRow("no database option") << QStringList{"-"} << 2 << "missing --database FILE";
+        QTest::newRow("unknown option") << QStringList{"--database", db, "--fast"} << 2
+                                        << "unrecognized option '--fast'";
+        QTest::newRow("top out of range")
+            << QStringList{"--database", db, "--top", "0"} << 2 << "invalid number of suggestions '0'";
+        QTest::newRow("top without number")
+            << QStringList{"--database", db, "--top"} << 2 << "option '--top' requires an argument";
+        QTest::newRow("two inputs") << QStringList{"--database", db, "a", "b"} << 2 << "extra operand 'b'";
+    }
+    void exitStatus() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        FixtureDatabase empty(QStringLiteral("create table other (a text);"), QStringLiteral("empty.db"));
+        writeInput("text.txt", "title\nnot a database\n");
+        QFile::copy(empty.path(), fFixture.folder() + QStringLiteral("/empty.db"));
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("@db"), fFixture.path()).replace(QStringLiteral("@dir"), fFixture.folder());
+        message.replace(QStringLiteral("@dir"), fFixture.folder());
+        const TRun result = run(arguments, "cook\n");
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(message.toUtf8()), result.err);
+        QCOMPARE(result.err.isEmpty(), exitCode == 0);
+        if (exitCode == 2)
+            QVERIFY(result.err.contains("Try 'velmora-code --help'"));
+        if (exitCode != 0)
+            QVERIFY(!result.out.contains("cook"));
+    }
+
+    void helpAndVersion() {
+        const TRun help = run({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]\n"));
+        QVERIFY(help.err.isEmpty());
+        const TRun version = run({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith("velmora-code (Velmora) "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVelmoraCode)
+#include "tst_velmoracode.moc"
