@@ -110,8 +110,7 @@ private slots:
         QTest::newRow("first cross-reference fill fails")
             << sampleDatabaseSql() + "drop table A2I; create table A2I (id, int_code, ar_code, int_title, ar_title);"
                                      "insert into A2I values ('x', '2221', '2221013', 'Nursing', 'ممرض');"
-            << QString() << "The cross-reference tables could not be read.\n'x' is not a valid integer value" << true
-            << false;
+            << QString() << "The cross-reference tables could not be read." << true << false;
         QTest::newRow("tree load fails: no occupations")
             << kClassificationSchema << QString() << "System has failed loading data!! System will be shutting down"
             << true << true;

@@ -124,6 +124,7 @@ void whenVisible(QWidget* window, const std::function<void()>& action);
 struct ShownMessage {
     QString title;
     QString text;
+    QString reason; // the smaller print under the text
 };
 
 // Answers every message box the program shows while it lives: records its caption and text
