@@ -51,8 +51,8 @@ std::unique_ptr<TWindows> startUpUnanswered(const std::function<void()>& onSplas
     TApplication::instance()->clearTerminated();
     auto windows = std::make_unique<TWindows>();
     QTimer::singleShot(0, formSplash, onSplash);
-    QTimer::singleShot(60000, formSplash, [] {
-        if (formSplash->isVisible())
+    QTimer::singleShot(20000, formSplash, [] {
+        if (formSplash->Tag() == 0 && !TApplication::instance()->Terminated())
             TApplication::instance()->Terminate(kHung);
     });
     formMainAr->show();

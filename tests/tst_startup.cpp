@@ -145,6 +145,26 @@ private slots:
             QCOMPARE(control<TTreeView>(chosenFrame(LangArabic), "treeOccupations").Items().Count(), 0);
         QCOMPARE(QFile::exists(databaseFile), !databaseSql.isNull()); // opening never makes a database
     }
+
+    // An error the program did not raise itself, running out of memory say, that leaves the
+    // load step still ends the program with a message and status 1, not with the splash up.
+    void foreignErrorEndsTheStartUp() {
+        const FixtureDatabase database(sampleDatabaseSql());
+        settings.setDatabaseFile(database.path());
+        MessageBoxAnswerer answerer;
+        std::unique_ptr<ShowRecorder> mainShows;
+        const auto windows = startUp(LangArabic, [&] {
+            mainShows = std::make_unique<ShowRecorder>(formMainAr);
+            // The load step's last act is to set the splash's caption.
+            QObject::connect(formSplash, &QWidget::windowTitleChanged, formSplash, [] { throw std::bad_alloc(); });
+        });
+
+        QCOMPARE(answerer.texts(), QStringList{"Velmora could not start."});
+        QCOMPARE(answerer.messages().first().reason, "There is not enough memory.");
+        QCOMPARE(requestedExitStatus(), 1);
+        QVERIFY(!mainShows->shown);
+        QVERIFY(!formSplash->isVisible());
+    }
 };
 
 int main(int argc, char** argv) { return runWidgetTests<StartUpTests>(argc, argv); }
