@@ -154,10 +154,10 @@ const std::vector<HostileCase>& hostileCases() {
          [](DataFolder& folder) { folder.writeDatabase(sampleWith(occupationInsert("100", "null", "null"))); },
          {},
          {}},
-        {"10 MB titles",
+        {"10 MB title, the one the tree shows",
          [](DataFolder& folder) {
-             folder.writeDatabase(
-                 sampleWith(occupationInsert("100", "'9'", "replace(hex(zeroblob(5242880)), '0', 'ع')")));
+             folder.writeDatabase(sampleWith("insert into occupation (id, code, ar_title, en_title) values (100, '9',"
+                                             " replace(hex(zeroblob(5242880)), '0', 'ع'), 'Ten megabytes');"));
          },
          {},
          {}},
