@@ -154,10 +154,11 @@ const std::vector<HostileCase>& hostileCases() {
          [](DataFolder& folder) { folder.writeDatabase(sampleWith(occupationInsert("100", "null", "null"))); },
          {},
          {}},
+        // 5,242,880 Arabic letters: ten megabytes of UTF-8.
         {"10 MB title, the one the tree shows",
          [](DataFolder& folder) {
              folder.writeDatabase(sampleWith("insert into occupation (id, code, ar_title, en_title) values (100, '9',"
-                                             " replace(hex(zeroblob(5242880)), '0', 'ع'), 'Ten megabytes');"));
+                                             " replace(hex(zeroblob(2621440)), '0', 'ع'), 'Ten megabytes');"));
          },
          {},
          {}},
