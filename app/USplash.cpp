@@ -1,6 +1,7 @@
 #include "app/USplash.h"
 
 #include "app/UMain.h"
+#include "classification/UFailureReason.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
 #include "platform/UException.h"
@@ -10,6 +11,7 @@
 #include "workspaces/UArabicInterface.h"
 #include "workspaces/UEnglishInterface.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -97,7 +99,17 @@ void TformSplash::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void TformSplash::closeEvent(QCloseEvent* event) {
+    event->accept();
+    TApplication::instance()->Terminate(0);
+}
+
 void TformSplash::btnOkClick() {
+    // A second press, by Enter on the hidden button, would run the load step again and
+    // tear down the running load under its own reports.
+    if (fState != TSplashState::Choosing)
+        return;
+    fState = TSplashState::LoadPending;
     for (QWidget* beforeOk : std::initializer_list<QWidget*>{lblAoutLang, cmbLanguage, btnOk})
         beforeOk->hide();
     for (QWidget* afterOk : std::initializer_list<QWidget*>{lblProject, lblright, lblLoading, progressInitialize})
@@ -108,12 +120,23 @@ void TformSplash::btnOkClick() {
 
 void TformSplash::tmrSplashTimer() {
     tmrSplash->stop();
-    TApplication* application = TApplication::instance();
+    if (fState != TSplashState::LoadPending)
+        return;
+    fState = TSplashState::Loaded;
+    try {
+        loadStep();
+    } catch (const std::exception& error) {
+        endStartUp(QStringLiteral("Velmora could not start."), failureReason(error));
+    } catch (...) {
+        endStartUp(QStringLiteral("Velmora could not start."));
+    }
+}
+
+void TformSplash::loadStep() {
     try {
         systemMessage.loadResourceFiles();
     } catch (const Exception& error) {
-        ShowMessage(QStringLiteral("The interface texts could not be read.\n") + error.Message());
-        application->Terminate(1);
+        endStartUp(QStringLiteral("The interface texts could not be read.\n") + error.Message());
         return;
     }
     const bool arabic = settings.Language() == LangArabic;
@@ -122,18 +145,22 @@ void TformSplash::tmrSplashTimer() {
     TWorkspaceFrame* other =
         arabic ? static_cast<TWorkspaceFrame*>(formMainAr->frameEnglish1) : formMainAr->frameArabic;
     if (!chosen->initilaize()) {
-        application->Terminate(1);
+        TApplication::instance()->Terminate(1);
         return;
     }
     try {
         chosen->prepare();
     } catch (const Exception& error) {
-        ShowMessage(QStringLiteral("The cross-reference tables could not be read.\n") + error.Message());
-        application->Terminate(1);
+        endStartUp(QStringLiteral("The cross-reference tables could not be read."), failureReason(error));
         return;
     }
     other->hide();
     chosen->show();
     QCoreApplication::processEvents();
     setWindowTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
+}
+
+void TformSplash::endStartUp(const QString& text, const QString& reason) {
+    ShowFailure(text, reason);
+    TApplication::instance()->Terminate(1);
 }

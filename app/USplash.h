@@ -22,8 +22,10 @@ public:
     void setTag(int tag) { fTag = tag; }
 
     void FormCreate();
+    // Starts the load step once; pressed again while loading, it does nothing.
     void btnOkClick();
-    // The load step: the catalogue, the chosen frame's start, then the frame in view.
+    // The load step: the catalogue, the chosen frame's start, then the frame in view. It
+    // runs once; any error that ends it ends the program with a message and status 1.
     void tmrSplashTimer();
 
     QTimer* tmrSplash;
@@ -45,9 +47,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing the splash (the window manager's close) ends the program with status 0.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Where the splash stands: the language being chosen, Ok pressed with the load step
+    // still to run, the load step run.
+    enum class TSplashState { Choosing, LoadPending, Loaded };
+
+    void loadStep();
+    void endStartUp(const QString& text, const QString& reason = {});
+
     int fTag = 0;
+    TSplashState fState = TSplashState::Choosing;
 };
 
 extern TformSplash* formSplash;

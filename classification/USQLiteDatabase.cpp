@@ -1,5 +1,9 @@
 #include "classification/USQLiteDatabase.h"
 
+#include "platform/URegularFile.h"
+
+#include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -22,7 +26,47 @@ ESQLiteException statementError(sqlite3* db, const QString& firstText, const QSt
         QStringLiteral("%1.\rError [%2]: %3.\r\"%4\": %5")
             .arg(firstText)
             .arg(code)
-            .arg(QString::fromUtf8(sqlite3_errstr(code)), sql, QString::fromUtf8(sqlite3_errmsg(db))));
+            .arg(QString::fromUtf8(sqlite3_errstr(code)), sql, QString::fromUtf8(sqlite3_errmsg(db))),
+        code);
+}
+
+[[noreturn]] void cannotOpen(const QString& fileName, const QString& reason, int resultCode) {
+    throw ESQLiteException(QStringLiteral("Failed to open database \"%1\" : %2").arg(fileName, reason), resultCode);
+}
+
+// True when the file's header marks it as a database in write-ahead-log mode (the file
+// format's read and write versions are both 2). A path that names something other than
+// a regular file is refused here, before the engine could block on opening a FIFO.
+bool inWalMode(const QString& fileName) {
+    if (!QFileInfo::exists(fileName))
+        return false;
+    try {
+        TRegularFile file(fileName);
+        const QByteArray header = file.read(20);
+        return header.size() == 20 && header[18] == 2 && header[19] == 2;
+    } catch (const EFOpenError& error) {
+        cannotOpen(fileName, error.Message(), SQLITE_CANTOPEN);
+    }
+}
+
+// The URI that opens the file for reading only and never lets the engine create a file.
+//  - mode=ro: the connection never writes the database and never creates it, so a missing
+//    file fails instead of turning into an empty database.
+//  - immutable=1: the engine takes the file as unchangeable for the whole connection: no
+//    locks and no journal, -wal or -shm file, opened or made. It is needed where the folder
+//    is not writable, since a WAL database cannot be read there otherwise, and for a WAL
+//    database anywhere, since a read-only connection makes -wal and -shm beside it and
+//    leaves them there. The price: changes another program makes meanwhile go unseen, and
+//    a WAL file already there is not read.
+// The path is made absolute and percent-encoded, so '?', '#' and '%' in a file name stay
+// part of the name.
+QByteArray readOnlyUri(const QString& fileName) {
+    const QFileInfo file(fileName);
+    QUrl uri = QUrl::fromLocalFile(file.absoluteFilePath());
+    const bool walMode = inWalMode(fileName); // first: it refuses what is no regular file
+    const bool immutable = walMode || !QFileInfo(file.absolutePath()).isWritable();
+    uri.setQuery(immutable ? QStringLiteral("mode=ro&immutable=1") : QStringLiteral("mode=ro"));
+    return uri.toEncoded();
 }
 
 bool isBusy(int resultCode) {
@@ -31,6 +75,9 @@ bool isBusy(int resultCode) {
 }
 
 } // namespace
+
+EFieldNotFound::EFieldNotFound(const QString& fieldName)
+    : ESQLiteException(QStringLiteral("Field not found in dataset: ") + fieldName), fFieldName(fieldName) {}
 
 TSQLiteTable::TSQLiteTable(QStringList columnNames, std::vector<QString> values)
     : fColumnNames(std::move(columnNames)), fValues(std::move(values)) {}
@@ -43,7 +90,7 @@ int TSQLiteTable::FieldIndex(const QString& fieldName) const {
     for (qsizetype i = 0; i < fColumnNames.size(); ++i)
         if (fColumnNames.at(i).compare(fieldName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
-    throw ESQLiteException(QStringLiteral("Field not found in dataset: ") + fieldName);
+    throw EFieldNotFound(fieldName);
 }
 
 QString TSQLiteTable::FieldAsString(int field) const {
@@ -52,13 +99,13 @@ QString TSQLiteTable::FieldAsString(int field) const {
 }
 
 TSQLiteDatabase::TSQLiteDatabase(const QString& FileName) {
-    // Read-only: a program that only reads leaves no empty database where none was.
-    const int result = sqlite3_open_v2(FileName.toUtf8().constData(), &fDB, SQLITE_OPEN_READONLY, nullptr);
+    const int result =
+        sqlite3_open_v2(readOnlyUri(FileName).constData(), &fDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (result == SQLITE_OK)
         return;
     const QString reason = fDB ? QString::fromUtf8(sqlite3_errmsg(fDB)) : QStringLiteral("unknown error");
     sqlite3_close(fDB);
-    throw ESQLiteException(QStringLiteral("Failed to open database \"%1\" : %2").arg(FileName, reason));
+    cannotOpen(FileName, reason, result);
 }
 
 TSQLiteDatabase::~TSQLiteDatabase() { sqlite3_close(fDB); }
@@ -79,7 +126,7 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString& SQL, cons
         sqlite3_prepare_v2(fDB, text.constData(), static_cast<int>(text.size()), &prepared, nullptr);
     TStatement statement(prepared);
     if (isBusy(prepareResult))
-        throw ESQLiteException(kCouldNotPrepare);
+        throw ESQLiteException(kCouldNotPrepare, prepareResult);
     if (prepareResult != SQLITE_OK || !statement)
         throw statementError(fDB, kErrorExecuting, SQL);
 
@@ -97,7 +144,7 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString& SQL, cons
         if (stepResult == SQLITE_DONE)
             break;
         if (isBusy(stepResult))
-            throw ESQLiteException(kCouldNotPrepare);
+            throw ESQLiteException(kCouldNotPrepare, stepResult);
         if (stepResult != SQLITE_ROW) {
             sqlite3_reset(statement.get());
             throw statementError(fDB, kCouldNotRetrieve, SQL);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -18,9 +19,25 @@ struct TSQLQuery {
 };
 
 // An error of the database layer: opening, a statement, or a column a result lacks.
+// It carries the engine's result code where the engine gave one, 0 otherwise.
 class ESQLiteException : public Exception {
 public:
-    using Exception::Exception;
+    explicit ESQLiteException(QString message, int resultCode = 0)
+        : Exception(std::move(message)), fResultCode(resultCode) {}
+    int ResultCode() const { return fResultCode; }
+
+private:
+    int fResultCode;
+};
+
+// A column that a result lacks, looked up by its name.
+class EFieldNotFound : public ESQLiteException {
+public:
+    explicit EFieldNotFound(const QString& fieldName);
+    const QString& FieldName() const { return fFieldName; }
+
+private:
+    QString fFieldName;
 };
 
 // The whole result of one statement, held in memory, with a cursor on its rows.
@@ -50,8 +67,9 @@ private:
 // lock, from preparing it until its result table is complete, so threads share it.
 class TSQLiteDatabase {
 public:
-    // Opens an existing database file for reading; a missing or unreadable file raises
-    // ESQLiteException, and nothing is created on disk.
+    // Opens an existing database file for reading; a missing or unreadable file, or a path
+    // that names no regular file, raises ESQLiteException. Nothing is ever created or
+    // changed on disk: no database, no journal, no -wal or -shm file.
     explicit TSQLiteDatabase(const QString& FileName);
     ~TSQLiteDatabase();
     TSQLiteDatabase(const TSQLiteDatabase&) = delete;

@@ -6,9 +6,16 @@
 
 TSystemMessage systemMessage;
 
+namespace {
+
+// A catalogue holds a few dozen lines; a larger file is a mistake, not a catalogue.
+constexpr qint64 kCatalogueLimit = 16 * 1024 * 1024;
+
+} // namespace
+
 bool TSystemMessage::loadResourceFiles() {
     const QString& fileName = settings.Language() == LangArabic ? settings.ArabicResFile() : settings.EnglishResFile();
-    const QStringList lines = loadTextFileLines(fileName);
+    const QStringList lines = loadTextFileLines(fileName, kCatalogueLimit);
     const qsizetype countBefore = fKeysList.size();
     for (const QString& line : lines) {
         const std::optional<QStringList> pieces = splitString(line, u'=');

@@ -9,7 +9,8 @@ class TSystemMessage {
 public:
     // Appends the entries of the current language's catalogue file (KEY=VALUE lines).
     // An empty line is skipped; a line holding only a key gives it the empty value.
-    // Raises EFOpenError naming the file when it cannot be read; nothing is added then.
+    // Raises EFOpenError naming the file when it cannot be read, is no regular file or is
+    // larger than 16 MB; nothing is added then.
     // True when the file held at least one entry.
     bool loadResourceFiles();
 

@@ -2,8 +2,9 @@
 
 #include "platform/UCodePage.h"
 #include "platform/UException.h"
+#include "platform/URegularFile.h"
 
-#include <QFile>
+#include <QLocale>
 #include <QStringDecoder>
 
 namespace {
@@ -57,9 +58,14 @@ QStringList splitTextLines(const QString& text) {
     return lines;
 }
 
-QStringList loadTextFileLines(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    return splitTextLines(decodeWithByteOrderMark(file.readAll()));
+QStringList loadTextFileLines(const QString& fileName, qint64 maxSize) {
+    TRegularFile file(fileName);
+    // One byte more than allowed tells a file at the limit from a larger one, also when
+    // the file grew after it was opened.
+    const QByteArray bytes = file.read(maxSize + 1);
+    if (bytes.size() > maxSize)
+        throw EFOpenError(
+            QStringLiteral("Cannot open file \"%1\". It is larger than %2, the most that is read.")
+                .arg(fileName, QLocale::c().formattedDataSize(maxSize, 0, QLocale::DataSizeTraditionalFormat)));
+    return splitTextLines(decodeWithByteOrderMark(bytes));
 }

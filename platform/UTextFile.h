@@ -6,8 +6,9 @@
 // Reads a whole text file as lines. The encoding comes from a byte-order mark
 // (UTF-16 LE, UTF-16 BE, UTF-8); without one the legacy code page applies. Lines end
 // at CR LF, LF or CR; a NUL ends the text; a final line end adds no empty line.
-// Raises EFOpenError naming the file when it cannot be read.
-QStringList loadTextFileLines(const QString& fileName);
+// Only a regular file of at most maxSize bytes is read; anything else raises EFOpenError
+// naming the file, as does a file that cannot be read.
+QStringList loadTextFileLines(const QString& fileName, qint64 maxSize);
 
 // The lines of a decoded text, by the rules above.
 QStringList splitTextLines(const QString& text);

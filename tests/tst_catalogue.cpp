@@ -6,10 +6,12 @@
 #include "platform/UException.h"
 #include "platform/UTextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +191,50 @@ private slots:
             QVERIFY2(error.Message().contains(settings.ArabicResFile()), qPrintable(error.Message()));
         }
         QCOMPARE(catalogue.get(""), "");
+    }
+
+    // Only a regular file of at most 16 MB is read; anything else is refused at once, a FIFO
+    // without a writer included, with the reason in the message.
+    void whatIsReadAsACatalogue_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal"); // empty: read
+        QTest::newRow("16 MB") << "at the limit"
+                               << "";
+        QTest::newRow("16 MB and a byte") << "over the limit"
+                                          << "It is larger than 16 MB, the most that is read.";
+        QTest::newRow("FIFO") << "fifo"
+                              << "It is not a regular file.";
+        QTest::newRow("folder") << "folder"
+                                << "It is not a regular file.";
+        QTest::newRow("/dev/zero") << "device"
+                                   << "It is not a regular file.";
+    }
+    void whatIsReadAsACatalogue() {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        CatalogueFiles files;
+        settings.setLanguage(LangArabic);
+        const QString fileName = settings.ArabicResFile();
+        constexpr qint64 kLimit = 16 * 1024 * 1024;
+        if (kind == "at the limit" || kind == "over the limit") {
+            files.write(LangArabic, "MSG_APP_TITLE=x\n");
+            QVERIFY(QFile::resize(fileName, kind == "at the limit" ? kLimit : kLimit + 1));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(fileName).constData(), 0644), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(fileName));
+        } else {
+            settings.setArabicResFile(QStringLiteral("/dev/zero"));
+        }
+        TSystemMessage catalogue;
+        try {
+            catalogue.loadResourceFiles();
+            QVERIFY2(refusal.isEmpty(), "read");
+            QCOMPARE(catalogue.get("MSG_APP_TITLE"), "x");
+        } catch (const EFOpenError& error) {
+            QCOMPARE(error.Message(),
+                     QStringLiteral("Cannot open file \"%1\". %2").arg(settings.ArabicResFile(), refusal));
+        }
     }
 
     void shippedCatalogues_data() {

@@ -2,14 +2,18 @@
 // into records, and every failure with its message.
 
 #include "classification/UCrossRefController.h"
+#include "classification/UFailureReason.h"
 #include "classification/UOccupationTree.h"
 #include "classification/USQLiteDatabase.h"
 #include "platform/UException.h"
 #include "tests/support/FixtureDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -65,6 +69,97 @@ private slots:
         QCOMPARE(raisedMessage<ESQLiteException>([&] { TSQLiteDatabase database(alsoMissing); }),
                  "Failed to open database \"" + alsoMissing + "\" : unable to open database file");
         QVERIFY(!QFile::exists(alsoMissing));
+    }
+
+    // A database in write-ahead-log mode is read in place: no -wal or -shm beside it, also
+    // where the folder is not writable (which root does not notice).
+    void walDatabaseOpensAndAddsNoFile_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("writable folder") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void walDatabaseOpensAndAddsNoFile() {
+        QFETCH(bool, readOnlyFolder);
+        const FixtureDatabase fixture;
+        fixture.exec("commit; pragma journal_mode = wal; begin;" + kClassificationSchema + occupationRow(1, "1"));
+        QCOMPARE(QDir(fixture.folder()).entryList(QDir::Files), QStringList{"fixture.db"});
+        const auto permissions = QFile::permissions(fixture.folder());
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(fixture.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QStringList codes;
+        {
+            TSQLiteDatabase database(fixture.path());
+            TOccupationTree tree(&database);
+            codes = codesOf(tree.load());
+        }
+        const QStringList files = QDir(fixture.folder()).entryList(QDir::Files);
+        QFile::setPermissions(fixture.folder(), permissions);
+        QCOMPARE(codes, QStringList{"1"});
+        QCOMPARE(files, QStringList{"fixture.db"});
+    }
+
+    // Characters that mean something in a URI stay part of the file name.
+    void fileNamesWithUriCharacters_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("question mark") << "a?mode=rw.db";
+        QTest::newRow("hash") << "a#b.db";
+        QTest::newRow("percent") << "100%25.db";
+        QTest::newRow("spaces and ampersand") << "a b&immutable=0.db";
+    }
+    void fileNamesWithUriCharacters() {
+        QFETCH(QString, fileName);
+        const FixtureDatabase fixture(kClassificationSchema + occupationRow(1, "1"), fileName);
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        QCOMPARE(codesOf(tree.load()), QStringList{"1"});
+        QCOMPARE(QDir(fixture.folder()).entryList(QDir::Files), QStringList{fileName});
+    }
+
+    void pathThatIsNoRegularFileIsRefusedAtOnce() {
+        const FixtureDatabase fixture;
+        const QString fifo = fixture.folder() + "/KAVDB";
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        for (const QString& path : {fifo, fixture.folder()})
+            QCOMPARE(
+                raisedMessage<ESQLiteException>([&] { TSQLiteDatabase database(path); }),
+                QStringLiteral("Failed to open database \"%1\" : Cannot open file \"%1\". It is not a regular file.")
+                    .arg(path));
+    }
+
+    // The reason the user reads under the message: the engine's result code travels with
+    // the error, and a missing column is named.
+    void failureReasons() {
+        const FixtureDatabase notADatabase;
+        QFile file(notADatabase.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        const auto reasonOf = [](const std::function<void()>& action) {
+            try {
+                action();
+            } catch (const std::exception& error) {
+                return failureReason(error);
+            }
+            return QStringLiteral("<nothing raised>");
+        };
+        QVERIFY(reasonOf([&] {
+                    TSQLiteDatabase(notADatabase.path()).TableExists("Occupation");
+                }).startsWith("The database file is damaged or is not an SQLite database.\n\nError executing SQL"));
+
+        const FixtureDatabase locked(kClassificationSchema);
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(locked.path().toUtf8().constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString lockedReason = reasonOf([&] { TSQLiteDatabase(locked.path()).TableExists("Occupation"); });
+        sqlite3_close(writer);
+        QCOMPARE(lockedReason, "Another program holds a lock on the database. Close it and start again.\n\n"
+                               "Could not prepare SQL statement");
+
+        const FixtureDatabase noTitle("create table occupation (id, code); insert into occupation values (1, '1');");
+        TSQLiteDatabase database(noTitle.path());
+        TOccupationTree tree(&database);
+        QCOMPARE(reasonOf([&] { tree.load(); }), "A table of the database has no column \"ar_title\".");
+        QCOMPARE(reasonOf([] { throw std::bad_alloc(); }), "There is not enough memory.");
     }
 
     void nonAsciiFileNameOpens() {

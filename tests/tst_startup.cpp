@@ -110,8 +110,7 @@ private slots:
         QTest::newRow("first cross-reference fill fails")
             << sampleDatabaseSql() + "drop table A2I; create table A2I (id, int_code, ar_code, int_title, ar_title);"
                                      "insert into A2I values ('x', '2221', '2221013', 'Nursing', 'ممرض');"
-            << QString() << "The cross-reference tables could not be read.\n'x' is not a valid integer value" << true
-            << false;
+            << QString() << "The cross-reference tables could not be read." << true << false;
         QTest::newRow("tree load fails: no occupations")
             << kClassificationSchema << QString() << "System has failed loading data!! System will be shutting down"
             << true << true;
@@ -145,6 +144,26 @@ private slots:
         if (treeEmpty)
             QCOMPARE(control<TTreeView>(chosenFrame(LangArabic), "treeOccupations").Items().Count(), 0);
         QCOMPARE(QFile::exists(databaseFile), !databaseSql.isNull()); // opening never makes a database
+    }
+
+    // An error the program did not raise itself, running out of memory say, that leaves the
+    // load step still ends the program with a message and status 1, not with the splash up.
+    void foreignErrorEndsTheStartUp() {
+        const FixtureDatabase database(sampleDatabaseSql());
+        settings.setDatabaseFile(database.path());
+        MessageBoxAnswerer answerer;
+        std::unique_ptr<ShowRecorder> mainShows;
+        const auto windows = startUp(LangArabic, [&] {
+            mainShows = std::make_unique<ShowRecorder>(formMainAr);
+            // The load step's last act is to set the splash's caption.
+            QObject::connect(formSplash, &QWidget::windowTitleChanged, formSplash, [] { throw std::bad_alloc(); });
+        });
+
+        QCOMPARE(answerer.texts(), QStringList{"Velmora could not start."});
+        QCOMPARE(answerer.messages().first().reason, "There is not enough memory.");
+        QCOMPARE(requestedExitStatus(), 1);
+        QVERIFY(!mainShows->shown);
+        QVERIFY(!formSplash->isVisible());
     }
 };
 

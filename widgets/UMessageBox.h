@@ -7,3 +7,5 @@ class QWidget;
 // A modal message with a single OK button, captioned with the application title; it
 // returns once the user has closed it.
 void ShowMessage(const QString& text, QWidget* parent = nullptr);
+// The same, with the reason for a failure in smaller print under the text.
+void ShowFailure(const QString& text, const QString& reason);

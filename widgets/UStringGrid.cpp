@@ -1,5 +1,7 @@
 #include "widgets/UStringGrid.h"
 
+#include "platform/UShownText.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 
@@ -47,7 +49,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return fRows->cell(index.row(), index.column());
+        return shownText(fRows->cell(index.row(), index.column()));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)

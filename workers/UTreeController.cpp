@@ -19,7 +19,10 @@ bool TTreeControler::initializeDatabase(const QString& dbFile) {
 
 void TTreeControler::buildTree() {
     auto* loader = fWorkers.adopt(std::make_unique<TTreeLoader>(fOccupationTree.get(), fTarget));
-    loader->setOnExit({this, &TTreeControler::relayLoaderExit});
+    loader->setOnExit({this, [this, loader](QObject* Tree, TLoadStatus Result) {
+                           fFailureReason = loader->FailureReason();
+                           relayLoaderExit(Tree, Result);
+                       }});
     loader->setOnProgress({this, &TTreeControler::relayLoaderProgress});
     loader->start();
 }

@@ -35,6 +35,8 @@ public:
     TSQLiteDatabase* Database() const { return fDatabase.get(); }
     const QString& DbFile() const { return fDbFile; }
     TOccupationTree* OccupationTree() const { return fOccupationTree.get(); }
+    // Why the load failed, once its exit report has come with tsFailure.
+    const QString& FailureReason() const { return fFailureReason; }
 
 private:
     void relayLoaderExit(QObject* Tree, TLoadStatus Result);
@@ -51,6 +53,7 @@ private:
     TLoadStatus exitStatus = TLoadStatus::tsSuccess;
     int progressPercent = 0;
     QString progressStatus;
+    QString fFailureReason;
     // Declared last so that a running loader is stopped before the database goes.
     TWorkerSet fWorkers;
 };

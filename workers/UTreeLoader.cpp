@@ -1,5 +1,6 @@
 #include "workers/UTreeLoader.h"
 
+#include "classification/UFailureReason.h"
 #include "classification/UOccupationTree.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
@@ -31,14 +32,16 @@ void TTreeLoader::loadTree() {
         fOccList = fOccupationTree->load();
         if (fOccList.empty()) {
             exitStatus = TLoadStatus::tsFailure;
+            fFailureReason = QStringLiteral("The table occupation holds no occupations.");
         } else {
             reportProgress(30);
             fillTree();
             exitStatus = TLoadStatus::tsSuccess;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The waiting start-up must always hear how the load ended.
         exitStatus = TLoadStatus::tsFailure;
+        fFailureReason = failureReason(error);
     }
     Synchronize([this] { notifyExit(); });
 }

@@ -35,6 +35,10 @@ public:
 
     ~TTreeLoader() override { abandon(); }
 
+    // Why the load failed, in plain words; empty unless it ended with tsFailure. Read it
+    // in the exit report.
+    const QString& FailureReason() const { return fFailureReason; }
+
 protected:
     void Execute() override { loadTree(); }
 
@@ -53,6 +57,7 @@ private:
     TLoadStatus exitStatus = TLoadStatus::tsSuccess;
     int progressPercent = 0;
     QString progressStatus;
+    QString fFailureReason;
 };
 
 // Adds occupation to the classification tree in nodes, the node it makes owning it: under

@@ -1,5 +1,7 @@
 #include "workers/UTreeNodes.h"
 
+#include "platform/UShownText.h"
+
 TTreeNode* TTreeNode::getNextSibling() const {
     const auto next = static_cast<size_t>(fIndex) + 1;
     return fParent && next < fParent->fChildren.size() ? fParent->fChildren[next].get() : nullptr;
@@ -64,7 +66,7 @@ QVariant TTreeNodes::data(const QModelIndex& index, int role) const {
     // The tool tip repeats the text: a long title may not fit the width of the view.
     if (!node || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return node->fText;
+    return shownText(node->fText);
 }
 
 TTreeNode* findNode(TTreeNode* node, const std::function<bool(const TTreeNode&)>& matches) {

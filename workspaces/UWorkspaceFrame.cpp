@@ -1,10 +1,12 @@
 #include "workspaces/UWorkspaceFrame.h"
 
 #include "classification/UCrossRefController.h"
+#include "classification/UFailureReason.h"
 #include "classification/UOccupationTree.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
 #include "core/UUtils.h"
+#include "platform/UShownText.h"
 #include "widgets/UApplication.h"
 #include "widgets/UControls.h"
 #include "widgets/UMessageBox.h"
@@ -67,11 +69,12 @@ bool TWorkspaceFrame::initilaize() {
     occupationTreeController = std::make_unique<TTreeControler>(&treeOccupations->Items());
     try {
         if (!occupationTreeController->initializeDatabase(settings.DatabaseFile())) {
-            ShowMessage(QStringLiteral("Database could not be initialized"));
+            ShowFailure(QStringLiteral("Database could not be initialized"),
+                        QStringLiteral("The database has no table named occupation."));
             return false;
         }
-    } catch (const std::exception&) {
-        ShowMessage(systemMessage.get(QStringLiteral("MSG_ARABIC_DB_MISSING")));
+    } catch (const std::exception& error) {
+        ShowFailure(systemMessage.get(QStringLiteral("MSG_ARABIC_DB_MISSING")), failureReason(error));
         return false;
     }
     occupationTreeController->setOnProgress({this, guarded([this](QObject* Sender, int percent, const QString& Status) {
@@ -122,7 +125,8 @@ void TWorkspaceFrame::treeLoaderExit(QObject*, TLoadStatus Result) {
         ShowMessage(QStringLiteral("Loading data has been terminated!! System will be shutting down"));
         break;
     case TLoadStatus::tsFailure:
-        ShowMessage(QStringLiteral("System has failed loading data!! System will be shutting down"));
+        ShowFailure(QStringLiteral("System has failed loading data!! System will be shutting down"),
+                    occupationTreeController->FailureReason());
         break;
     }
     // A load that did not succeed ends the program with a failure status.
@@ -160,7 +164,7 @@ void TWorkspaceFrame::treeOccupationsClick() {
 void TWorkspaceFrame::showOccupationDetails() {
     const TOccupation& occupation = *treeOccupations->Selected()->Data();
     const auto show = [](QLineEdit* field, const QString& text) {
-        field->setText(text);
+        field->setText(shownText(text));
         field->setCursorPosition(0); // a text too long for the field shows its beginning
     };
     show(edtOccCode, occupation.Code());

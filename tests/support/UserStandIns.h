@@ -16,6 +16,7 @@ class QWidget;
 struct ShownMessage {
     QString title;
     QString text;
+    QString reason; // the smaller print under the text
 };
 
 // Answers every message box the program shows while it lives: records its caption and text

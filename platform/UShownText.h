@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// A text as a view shows it: one longer than any line can hold is cut after
+// kLongestShownText characters and ends in an ellipsis, so that laying it out never
+// stalls a view for seconds (a title of megabytes from a hostile database). The record
+// keeps the whole text.
+constexpr qsizetype kLongestShownText = 1000;
+QString shownText(const QString& text);
