@@ -217,6 +217,10 @@ const std::vector<HostileCase>& hostileCases() {
          {}},
         {"count pattern without a conversion", [](DataFolder& folder) { setCountPattern(folder, "%"); }, {}, {}},
         {"count pattern of the widest width", [](DataFolder& folder) { setCountPattern(folder, "%-0999d|"); }, {}, {}},
+        {"count pattern of an overflowing width",
+         [](DataFolder& folder) { setCountPattern(folder, "Found: %99999999999d"); },
+         {},
+         {}},
     };
     return cases;
 }
@@ -321,6 +325,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) { return runWidgetTests<HostileDataTests>(argc, argv); }
+int main(int argc, char** argv) { return runWidgetTest<HostileDataTests>(argc, argv); }
 
 #include "tst_hostile.moc"

@@ -166,6 +166,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) { return runWidgetTests<InterruptionTests>(argc, argv); }
+int main(int argc, char** argv) { return runWidgetTest<InterruptionTests>(argc, argv); }
 
 #include "tst_interrupt.moc"

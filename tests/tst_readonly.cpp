@@ -41,6 +41,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) { return runWidgetTests<ReadOnlyTests>(argc, argv); }
+int main(int argc, char** argv) { return runWidgetTest<ReadOnlyTests>(argc, argv); }
 
 #include "tst_readonly.moc"
