@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <sqlite3.h>
+#include <string_view>
 
 struct TTitleCoder::TEntry {
     QString code;
@@ -42,6 +43,27 @@ struct TTitleCoder::TQueryTerm {
     int entries = 0;      // entries holding it, or the terms it begins
     bool found = false;   // some term of the index is the word or begins with it
     QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
+};
+
+// One column of the row being inserted into the index, analysed already: its text as
+// the index receives it, and each term with the place of its word in that text.
+struct TTitleCoder::TIndexedColumn {
+    struct TToken {
+        int term;
+        bool colocated; // another stem of the same word
+        int start, end; // UTF-8 byte offsets of the word
+    };
+    QByteArray text;
+    std::vector<TToken> tokens;
+};
+
+// The tokenizer's state. The row being inserted was analysed while its labels were
+// read, so its columns are handed over as terms rather than analysed a second time;
+// any other text goes through the analyzer.
+struct TTitleCoder::TTokenSource {
+    TTitleAnalyzer* analyzer = nullptr;
+    std::array<TIndexedColumn, 3> columns;
+    std::vector<QByteArray> terms; // by term id, in UTF-8
 };
 
 struct TTitleCoder::TCandidate {
@@ -98,38 +120,64 @@ std::vector<int> utf8Offsets(const QString& text) {
     return offsets;
 }
 
-// The FTS5 tokenizer: documents go through the analysis chain; a query is made of terms
-// the chain has already produced, separated by spaces, and passes unchanged.
-int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
-             int (*token)(void*, int, const char*, int, int, int)) {
-    if (flags & FTS5_TOKENIZE_QUERY) {
-        int start = 0;
-        for (int i = 0; i <= length; ++i) {
-            if (i < length && text[i] != ' ')
-                continue;
-            if (i > start)
-                if (const int rc = token(context, 0, text + start, i - start, start, i); rc != SQLITE_OK)
-                    return rc;
-            start = i + 1;
-        }
-        return SQLITE_OK;
+using TTokenCallback = int (*)(void*, int, const char*, int, int, int);
+
+// The terms of a query, already produced by the analysis chain and separated by spaces.
+int tokenizeQuery(void* context, const char* text, int length, TTokenCallback token) {
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length && text[i] != ' ')
+            continue;
+        if (i > start)
+            if (const int rc = token(context, 0, text + start, i - start, start, i); rc != SQLITE_OK)
+                return rc;
+        start = i + 1;
     }
+    return SQLITE_OK;
+}
+
+// A document through the analysis chain.
+int tokenizeDocument(TTitleAnalyzer& analyzer, void* context, const char* text, int length, TTokenCallback token) {
+    const QString document = QString::fromUtf8(text, length);
+    const std::vector<int> offsets = utf8Offsets(document);
+    for (const auto& word : analyzer.analyze(document)) {
+        const int start = offsets[static_cast<size_t>(word.start)];
+        const int end = offsets[static_cast<size_t>(word.start + word.length)];
+        for (qsizetype i = 0; i < word.terms.size(); ++i) {
+            const QByteArray term = word.terms.at(i).toUtf8();
+            const int rc = token(context, i == 0 ? 0 : FTS5_TOKEN_COLOCATED, term.constData(),
+                                 static_cast<int>(term.size()), start, end);
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
+// The FTS5 tokenizer: documents go through the analysis chain (or were analysed already);
+// a query is made of terms the chain has already produced, and passes unchanged.
+int TTitleCoder::tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
+                          TTokenCallback token) {
+    if (flags & FTS5_TOKENIZE_QUERY)
+        return tokenizeQuery(context, text, length, token);
     try {
-        auto* analyzer = reinterpret_cast<TTitleAnalyzer*>(tokenizer);
-        const QString document = QString::fromUtf8(text, length);
-        const std::vector<int> offsets = utf8Offsets(document);
-        for (const auto& word : analyzer->analyze(document)) {
-            const int start = offsets[static_cast<size_t>(word.start)];
-            const int end = offsets[static_cast<size_t>(word.start + word.length)];
-            for (qsizetype i = 0; i < word.terms.size(); ++i) {
-                const QByteArray term = word.terms.at(i).toUtf8();
-                const int rc = token(context, i == 0 ? 0 : FTS5_TOKEN_COLOCATED, term.constData(),
-                                     static_cast<int>(term.size()), start, end);
+        auto* source = reinterpret_cast<TTokenSource*>(tokenizer);
+        const QByteArrayView document(text, length);
+        for (const TIndexedColumn& column : source->columns) {
+            if (column.text != document)
+                continue;
+            for (const auto& [term, colocated, start, end] : column.tokens) {
+                const QByteArray& utf8 = source->terms[static_cast<size_t>(term)];
+                const int rc = token(context, colocated ? FTS5_TOKEN_COLOCATED : 0, utf8.constData(),
+                                     static_cast<int>(utf8.size()), start, end);
                 if (rc != SQLITE_OK)
                     return rc;
             }
+            return SQLITE_OK;
         }
-        return SQLITE_OK;
+        return tokenizeDocument(*source->analyzer, context, text, length, token);
     } catch (const std::bad_alloc&) {
         return SQLITE_NOMEM;
     } catch (...) {
@@ -137,26 +185,37 @@ int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* tex
     }
 }
 
-int createTokenizer(void* analyzer, const char**, int, Fts5Tokenizer** tokenizer) {
-    *tokenizer = static_cast<Fts5Tokenizer*>(analyzer);
+namespace {
+
+int createTokenizer(void* source, const char**, int, Fts5Tokenizer** tokenizer) {
+    *tokenizer = static_cast<Fts5Tokenizer*>(source);
     return SQLITE_OK;
 }
 
 void deleteTokenizer(Fts5Tokenizer*) {}
 
-// The part of an English label that names the occupation ends before "of", "for", a
-// comma or a bracket: "director of sales", "accountant, chartered".
-QString englishHeadPart(const QString& label) {
-    static const QStringList cuts = {QStringLiteral(","),    QStringLiteral("("),     QStringLiteral(":"),
-                                     QStringLiteral(" of "), QStringLiteral(" for "), QStringLiteral(" in "),
-                                     QStringLiteral(" - ")};
+// Where the part of an English label that names the occupation ends: before "of", "for",
+// a comma or a bracket ("director of sales", "accountant, chartered"). The first place of
+// each cut counts, unless it starts the label. The cuts are ASCII, and no other letter
+// folds to theirs, so comparing ASCII letters without case is a case-insensitive search.
+qsizetype englishHeadEnd(QStringView label) {
+    static constexpr std::string_view cuts[] = {",", "(", ":", " of ", " for ", " in ", " - "};
+    const auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 0x20) : c.unicode(); };
     qsizetype end = label.size();
-    for (const auto& cut : cuts) {
-        const qsizetype at = label.indexOf(cut, 0, Qt::CaseInsensitive);
-        if (at > 0 && at < end)
-            end = at;
+    for (const std::string_view cut : cuts) {
+        const auto length = static_cast<qsizetype>(cut.size());
+        for (qsizetype at = 0; at + length <= label.size(); ++at) {
+            qsizetype i = 0;
+            while (i < length && lower(label[at + i]) == char16_t(cut[static_cast<size_t>(i)]))
+                ++i;
+            if (i < length)
+                continue;
+            if (at > 0 && at < end)
+                end = at;
+            break;
+        }
     }
-    return label.left(end);
+    return end;
 }
 
 // A description's first sentence says what the work is; the rest adds more words than
@@ -236,7 +295,8 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& 
     return texts;
 }
 
-QString TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts) {
+void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
+                            TIndexedColumn& column) {
     // One text for the index's column, analysed once; its words are shared out to the labels.
     struct TPending {
         qsizetype start;   // in the joined text
@@ -252,14 +312,19 @@ QString TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pai
             continue;
         if (!joined.isEmpty())
             joined += u'\n';
-        // English names the occupation last ("sales manager"); Arabic and French first.
-        const bool english = language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed));
-        const qsizetype headEnd = english ? joined.size() + englishHeadPart(trimmed).size() : -1;
+        // English names the occupation last ("sales manager"); Arabic and French first. A
+        // description has no head word, and searching its long text for one would be wasted.
+        const bool english = kind != TKind::Description &&
+                             (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
+        const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
         pending.push_back({joined.size(), headEnd, 0, TLabel{entry, kind, trimmed, {}, -1}});
         joined += trimmed;
     }
+    column.text = joined.toUtf8();
+    column.tokens.clear();
     if (pending.empty())
-        return {};
+        return;
+    const std::vector<int> offsets = utf8Offsets(joined);
     size_t current = 0;
     for (const auto& word : fAnalyzer.analyze(joined)) {
         while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
@@ -268,6 +333,9 @@ QString TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pai
         std::array<int, 2> ids{-1, -1};
         for (qsizetype i = 0; i < word.terms.size() && i < 2; ++i)
             ids[static_cast<size_t>(i)] = termId(word.terms.at(i));
+        for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i)
+            column.tokens.push_back({ids[i], i > 0, offsets[static_cast<size_t>(word.start)],
+                                     offsets[static_cast<size_t>(word.start + word.length)]});
         label.label.terms.push_back(ids);
         if (word.start < label.headEnd)
             ++label.wordsBeforeHeadEnd;
@@ -286,7 +354,6 @@ QString TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pai
                 }
         fLabels.push_back(std::move(label));
     }
-    return joined;
 }
 
 int TTitleCoder::termId(const QString& term) {
@@ -296,6 +363,7 @@ int TTitleCoder::termId(const QString& term) {
     const int id = static_cast<int>(fTerms.size());
     fTermIds.insert(term, id);
     fTerms.push_back(term);
+    fTokens->terms.push_back(term.toUtf8());
     fDocumentFrequency.push_back(0);
     return id;
 }
@@ -320,7 +388,9 @@ void TTitleCoder::openIndex() {
     if (!api)
         throw ESQLiteException(QStringLiteral("This SQLite has no FTS5 full-text search"));
     fts5_tokenizer tokenizer{createTokenizer, deleteTokenizer, tokenize};
-    if (api->xCreateTokenizer(api, kTokenizerName, &fAnalyzer, &tokenizer, nullptr) != SQLITE_OK)
+    fTokens = std::make_unique<TTokenSource>();
+    fTokens->analyzer = &fAnalyzer;
+    if (api->xCreateTokenizer(api, kTokenizerName, fTokens.get(), &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
     execute("create virtual table entry using fts5(title, alternative, description, "
             "tokenize = 'velmora_title')");
@@ -338,20 +408,22 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     for (size_t i = 0; i < fEntries.size(); ++i) {
         const int entry = static_cast<int>(i);
         fEntries[i].firstLabel = static_cast<int>(fLabels.size());
-        const QByteArray columns[] = {addLabels(entry, TKind::Title, texts[i].titles).toUtf8(),
-                                      addLabels(entry, TKind::Alternative, texts[i].alternatives).toUtf8(),
-                                      addLabels(entry, TKind::Description, texts[i].descriptions).toUtf8()};
+        auto& columns = fTokens->columns;
+        addLabels(entry, TKind::Title, texts[i].titles, columns[0]);
+        addLabels(entry, TKind::Alternative, texts[i].alternatives, columns[1]);
+        addLabels(entry, TKind::Description, texts[i].descriptions, columns[2]);
         fEntries[i].endLabel = static_cast<int>(fLabels.size());
         sqlite3_bind_int64(prepared, 1, entry);
         for (int column = 0; column < 3; ++column)
-            sqlite3_bind_text(prepared, 2 + column, columns[column].constData(),
-                              static_cast<int>(columns[column].size()), SQLITE_STATIC);
+            sqlite3_bind_text(prepared, 2 + column, columns[column].text.constData(),
+                              static_cast<int>(columns[column].text.size()), SQLITE_STATIC);
         if (sqlite3_step(prepared) != SQLITE_DONE)
             throw ESQLiteException(QStringLiteral("Could not build the title index: ") +
                                    QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
         sqlite3_reset(prepared);
     }
     execute("commit");
+    *fTokens = {&fAnalyzer, {}, {}}; // the rows are in: what they were analysed into is not needed
     // How many entries hold each term: an entry's labels are a run of fLabels.
     fEntryFrequency.assign(fTerms.size(), 0);
     std::vector<int> lastEntry(fTerms.size(), -1);

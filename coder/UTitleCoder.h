@@ -10,6 +10,7 @@
 
 class TSQLiteDatabase;
 struct sqlite3;
+struct Fts5Tokenizer;
 
 // One occupation suggested for a job title.
 struct TCodeSuggestion {
@@ -65,9 +66,12 @@ private:
     struct TCandidate;
 
     struct TEntryTexts;
+    struct TIndexedColumn;
+    struct TTokenSource;
 
     std::vector<TEntryTexts> readEntries(TSQLiteDatabase& database);
-    QString addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts);
+    void addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
+                   TIndexedColumn& column);
     void openIndex();
     void buildIndex(const std::vector<TEntryTexts>& texts);
     std::vector<TQueryTerm> queryTerms(const QString& title);
@@ -76,10 +80,13 @@ private:
     std::vector<TCandidate> candidates(const QString& expression);
     double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
     int termId(const QString& term);
+    static int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
+                        int (*token)(void*, int, const char*, int, int, int));
     void execute(const char* sql);
 
     std::mutex fLock; // one call at a time: the analyzer and the connection are not shared
     TTitleAnalyzer fAnalyzer;
+    std::unique_ptr<TTokenSource> fTokens; // what the full-text table's tokenizer reads
     std::vector<TEntry> fEntries;
     std::vector<TLabel> fLabels; // entry by entry; an entry's index is its row id in the index
     QHash<QString, int> fTermIds;
