@@ -87,6 +87,21 @@ void appendFolded(QString& out, QChar c) {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || isMark(c.category()) || c.category() == QChar::Other_Format; }
 
+// Calls found(start, length) for each run of word characters of a text.
+template <typename Found> void forEachWritten(const QString& text, Found found) {
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isWordChar(text.at(i))) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isWordChar(text.at(i)))
+            ++i;
+        found(start, i - start);
+    }
+}
+
 } // namespace
 
 void TTitleAnalyzer::StemmerDeleter::operator()(sb_stemmer* stemmer) const { sb_stemmer_delete(stemmer); }
@@ -118,36 +133,37 @@ bool TTitleAnalyzer::isNoise(const QString& normalizedWord) {
 }
 
 std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, TUse use) {
-    if (use == TUse::Index && !text.isEmpty())
-        for (const auto& [recent, words] : fRecent)
-            if (recent == text)
-                return words;
     std::vector<TWord> words;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!isWordChar(text.at(i))) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size() && isWordChar(text.at(i)))
-            ++i;
-        const QStringView raw = QStringView(text).mid(start, i - start);
-        auto cached = fWordCache.find(raw);
-        std::vector<QStringList> fresh;
-        if (cached == fWordCache.end()) {
-            fresh = wordTerms(raw.toString(), use);
-            if (use == TUse::Index)
-                cached = fWordCache.emplace(raw.toString(), fresh).first;
-        }
-        for (const auto& terms : cached != fWordCache.end() ? cached->second : fresh)
-            words.push_back({start, i - start, terms});
-    }
     if (use == TUse::Index) {
-        fRecent[fNextRecent] = {text, words};
-        fNextRecent = (fNextRecent + 1) % kRecentTexts;
+        std::vector<TWrittenWord> written;
+        writtenWords(text, written);
+        for (const auto& [start, length, id] : written)
+            for (const auto& terms : analysis(id))
+                words.push_back({start, length, terms});
+        return words;
     }
+    // A query's words are analysed afresh unless the index has them already.
+    forEachWritten(text, [&](qsizetype start, qsizetype length) {
+        const QStringView raw = QStringView(text).mid(start, length);
+        const auto cached = fWordIds.find(raw);
+        const auto parts = cached != fWordIds.end() ? analysis(cached->second) : wordTerms(raw.toString(), use);
+        for (const auto& terms : parts)
+            words.push_back({start, length, terms});
+    });
     return words;
+}
+
+void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words) {
+    words.clear();
+    forEachWritten(text, [&](qsizetype start, qsizetype length) {
+        const QStringView raw = QStringView(text).mid(start, length);
+        auto cached = fWordIds.find(raw);
+        if (cached == fWordIds.end()) {
+            fAnalyses.push_back(wordTerms(raw.toString(), TUse::Index));
+            cached = fWordIds.emplace(raw.toString(), static_cast<int>(fAnalyses.size() - 1)).first;
+        }
+        words.push_back({start, length, cached->second});
+    });
 }
 
 std::vector<QStringList> TTitleAnalyzer::wordTerms(const QString& word, TUse use) {

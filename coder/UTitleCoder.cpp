@@ -57,13 +57,19 @@ struct TTitleCoder::TIndexedColumn {
     std::vector<TToken> tokens;
 };
 
-// The tokenizer's state. The row being inserted was analysed while its labels were
-// read, so its columns are handed over as terms rather than analysed a second time;
-// any other text goes through the analyzer.
-struct TTitleCoder::TTokenSource {
+// What building the index keeps until it is done, and the tokenizer's state. The row
+// being inserted was analysed while its labels were read, so its columns are handed
+// over as terms rather than analysed a second time; any other text goes through the
+// analyzer.
+struct TTitleCoder::TIndexBuild {
     TTitleAnalyzer* analyzer = nullptr;
     std::array<TIndexedColumn, 3> columns;
     std::vector<QByteArray> terms; // by term id, in UTF-8
+    // By id of a word as written: its parts, a run of partTerms, each part's stems' term ids.
+    std::vector<std::pair<int, int>> wordParts;
+    std::vector<std::array<int, 2>> partTerms;
+    std::vector<TTitleAnalyzer::TWrittenWord> written; // the words of the text being added
+    std::vector<int> countedFor;                       // by term id: the last label counted
 };
 
 struct TTitleCoder::TCandidate {
@@ -163,7 +169,7 @@ int TTitleCoder::tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, co
     if (flags & FTS5_TOKENIZE_QUERY)
         return tokenizeQuery(context, text, length, token);
     try {
-        auto* source = reinterpret_cast<TTokenSource*>(tokenizer);
+        auto* source = reinterpret_cast<TIndexBuild*>(tokenizer);
         const QByteArrayView document(text, length);
         for (const TIndexedColumn& column : source->columns) {
             if (column.text != document)
@@ -326,34 +332,57 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
         return;
     const std::vector<int> offsets = utf8Offsets(joined);
     size_t current = 0;
-    for (const auto& word : fAnalyzer.analyze(joined)) {
+    fAnalyzer.writtenWords(joined, fBuild->written);
+    for (const auto& word : fBuild->written) {
+        const auto [firstPart, endPart] = wordParts(word.id);
+        if (firstPart == endPart)
+            continue; // a noise word
         while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
             ++current;
         TPending& label = pending[current];
-        std::array<int, 2> ids{-1, -1};
-        for (qsizetype i = 0; i < word.terms.size() && i < 2; ++i)
-            ids[static_cast<size_t>(i)] = termId(word.terms.at(i));
-        for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i)
-            column.tokens.push_back({ids[i], i > 0, offsets[static_cast<size_t>(word.start)],
-                                     offsets[static_cast<size_t>(word.start + word.length)]});
-        label.label.terms.push_back(ids);
-        if (word.start < label.headEnd)
-            ++label.wordsBeforeHeadEnd;
+        const int start = offsets[static_cast<size_t>(word.start)];
+        const int end = offsets[static_cast<size_t>(word.start + word.length)];
+        for (int part = firstPart; part < endPart; ++part) {
+            const std::array<int, 2>& ids = fBuild->partTerms[static_cast<size_t>(part)];
+            for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i)
+                column.tokens.push_back({ids[i], i > 0, start, end});
+            label.label.terms.push_back(ids);
+            if (word.start < label.headEnd)
+                ++label.wordsBeforeHeadEnd;
+        }
     }
+    std::vector<int>& countedFor = fBuild->countedFor;
     for (auto& [start, headEnd, wordsBeforeHeadEnd, label] : pending) {
         if (label.terms.empty())
             continue;
         if (kind != TKind::Description)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
-        std::vector<int> counted;
+        const int labelIndex = static_cast<int>(fLabels.size());
         for (const auto& ids : label.terms)
             for (int id : ids)
-                if (id >= 0 && std::find(counted.begin(), counted.end(), id) == counted.end()) {
-                    counted.push_back(id);
+                if (id >= 0 && countedFor[static_cast<size_t>(id)] != labelIndex) {
+                    countedFor[static_cast<size_t>(id)] = labelIndex;
                     ++fDocumentFrequency[static_cast<size_t>(id)];
                 }
         fLabels.push_back(std::move(label));
     }
+}
+
+std::pair<int, int> TTitleCoder::wordParts(int word) {
+    // Ids of words as written come in order, each new one after the last: its parts'
+    // terms are looked up once.
+    TIndexBuild& build = *fBuild;
+    while (build.wordParts.size() <= static_cast<size_t>(word)) {
+        const int first = static_cast<int>(build.partTerms.size());
+        for (const auto& terms : fAnalyzer.analysis(static_cast<int>(build.wordParts.size()))) {
+            std::array<int, 2> ids{-1, -1};
+            for (qsizetype i = 0; i < terms.size() && i < 2; ++i)
+                ids[static_cast<size_t>(i)] = termId(terms.at(i));
+            build.partTerms.push_back(ids);
+        }
+        build.wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
+    }
+    return build.wordParts[static_cast<size_t>(word)];
 }
 
 int TTitleCoder::termId(const QString& term) {
@@ -363,7 +392,8 @@ int TTitleCoder::termId(const QString& term) {
     const int id = static_cast<int>(fTerms.size());
     fTermIds.insert(term, id);
     fTerms.push_back(term);
-    fTokens->terms.push_back(term.toUtf8());
+    fBuild->terms.push_back(term.toUtf8());
+    fBuild->countedFor.push_back(-1);
     fDocumentFrequency.push_back(0);
     return id;
 }
@@ -388,9 +418,9 @@ void TTitleCoder::openIndex() {
     if (!api)
         throw ESQLiteException(QStringLiteral("This SQLite has no FTS5 full-text search"));
     fts5_tokenizer tokenizer{createTokenizer, deleteTokenizer, tokenize};
-    fTokens = std::make_unique<TTokenSource>();
-    fTokens->analyzer = &fAnalyzer;
-    if (api->xCreateTokenizer(api, kTokenizerName, fTokens.get(), &tokenizer, nullptr) != SQLITE_OK)
+    fBuild = std::make_unique<TIndexBuild>();
+    fBuild->analyzer = &fAnalyzer;
+    if (api->xCreateTokenizer(api, kTokenizerName, fBuild.get(), &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
     execute("create virtual table entry using fts5(title, alternative, description, "
             "tokenize = 'velmora_title')");
@@ -408,7 +438,7 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     for (size_t i = 0; i < fEntries.size(); ++i) {
         const int entry = static_cast<int>(i);
         fEntries[i].firstLabel = static_cast<int>(fLabels.size());
-        auto& columns = fTokens->columns;
+        auto& columns = fBuild->columns;
         addLabels(entry, TKind::Title, texts[i].titles, columns[0]);
         addLabels(entry, TKind::Alternative, texts[i].alternatives, columns[1]);
         addLabels(entry, TKind::Description, texts[i].descriptions, columns[2]);
@@ -423,7 +453,8 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
         sqlite3_reset(prepared);
     }
     execute("commit");
-    *fTokens = {&fAnalyzer, {}, {}}; // the rows are in: what they were analysed into is not needed
+    *fBuild = {}; // the rows are in: what they were analysed into is not needed
+    fBuild->analyzer = &fAnalyzer;
     // How many entries hold each term: an entry's labels are a run of fLabels.
     fEntryFrequency.assign(fTerms.size(), 0);
     std::vector<int> lastEntry(fTerms.size(), -1);

@@ -67,7 +67,7 @@ private:
 
     struct TEntryTexts;
     struct TIndexedColumn;
-    struct TTokenSource;
+    struct TIndexBuild;
 
     std::vector<TEntryTexts> readEntries(TSQLiteDatabase& database);
     void addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
@@ -80,13 +80,14 @@ private:
     std::vector<TCandidate> candidates(const QString& expression);
     double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
     int termId(const QString& term);
+    std::pair<int, int> wordParts(int word);
     static int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
                         int (*token)(void*, int, const char*, int, int, int));
     void execute(const char* sql);
 
     std::mutex fLock; // one call at a time: the analyzer and the connection are not shared
     TTitleAnalyzer fAnalyzer;
-    std::unique_ptr<TTokenSource> fTokens; // what the full-text table's tokenizer reads
+    std::unique_ptr<TIndexBuild> fBuild; // the build's state, the full-text table's tokenizer's
     std::vector<TEntry> fEntries;
     std::vector<TLabel> fLabels; // entry by entry; an entry's index is its row id in the index
     QHash<QString, int> fTermIds;
