@@ -29,8 +29,9 @@ struct TTitleCoder::TLabel {
     int entry = 0;
     TKind kind = TKind::Title;
     QString text;
-    std::vector<std::array<int, 2>> terms; // per word: its stems' ids, -1 for none
-    int head = -1;                         // the word that names the occupation
+    int firstTerm = 0; // its words, a run of fLabelTerms
+    int endTerm = 0;
+    int head = -1; // the word that names the occupation
 };
 
 // One word of a title being coded. The indexed terms that agree with it (the same stem,
@@ -308,6 +309,7 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
         qsizetype start;   // in the joined text
         qsizetype headEnd; // where the words naming the occupation end; -1: the first word names it
         int wordsBeforeHeadEnd;
+        int words;
         TLabel label;
     };
     QString joined;
@@ -323,7 +325,7 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
         const bool english = kind != TKind::Description &&
                              (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
-        pending.push_back({joined.size(), headEnd, 0, TLabel{entry, kind, trimmed, {}, -1}});
+        pending.push_back({joined.size(), headEnd, 0, 0, TLabel{entry, kind, trimmed, 0, 0, -1}});
         joined += trimmed;
     }
     column.text = joined.toUtf8();
@@ -346,20 +348,27 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
             const std::array<int, 2>& ids = fBuild->partTerms[static_cast<size_t>(part)];
             for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i)
                 column.tokens.push_back({ids[i], i > 0, start, end});
-            label.label.terms.push_back(ids);
+            fLabelTerms.push_back(ids);
+            ++label.words;
             if (word.start < label.headEnd)
                 ++label.wordsBeforeHeadEnd;
         }
     }
     std::vector<int>& countedFor = fBuild->countedFor;
-    for (auto& [start, headEnd, wordsBeforeHeadEnd, label] : pending) {
-        if (label.terms.empty())
+    int nextTerm = static_cast<int>(fLabelTerms.size());
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) { // the labels' words follow each other
+        it->label.endTerm = nextTerm;
+        nextTerm -= it->words;
+        it->label.firstTerm = nextTerm;
+    }
+    for (auto& [start, headEnd, wordsBeforeHeadEnd, words, label] : pending) {
+        if (words == 0)
             continue;
         if (kind != TKind::Description)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
         const int labelIndex = static_cast<int>(fLabels.size());
-        for (const auto& ids : label.terms)
-            for (int id : ids)
+        for (int word = label.firstTerm; word < label.endTerm; ++word)
+            for (int id : fLabelTerms[static_cast<size_t>(word)])
                 if (id >= 0 && countedFor[static_cast<size_t>(id)] != labelIndex) {
                     countedFor[static_cast<size_t>(id)] = labelIndex;
                     ++fDocumentFrequency[static_cast<size_t>(id)];
@@ -435,6 +444,10 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
                            &prepared, nullptr) != SQLITE_OK)
         throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(prepared, sqlite3_finalize);
+    size_t labels = 0;
+    for (const TEntryTexts& entry : texts)
+        labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
+    fLabels.reserve(labels);
     for (size_t i = 0; i < fEntries.size(); ++i) {
         const int entry = static_cast<int>(i);
         fEntries[i].firstLabel = static_cast<int>(fLabels.size());
@@ -459,8 +472,8 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     fEntryFrequency.assign(fTerms.size(), 0);
     std::vector<int> lastEntry(fTerms.size(), -1);
     for (const TLabel& label : fLabels)
-        for (const auto& ids : label.terms)
-            for (int id : ids)
+        for (int word = label.firstTerm; word < label.endTerm; ++word)
+            for (int id : fLabelTerms[static_cast<size_t>(word)])
                 if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
                     lastEntry[static_cast<size_t>(id)] = label.entry;
                     ++fEntryFrequency[static_cast<size_t>(id)];
@@ -470,7 +483,12 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     fSortedTerms.reserve(fTerms.size());
     for (size_t id = 0; id < fTerms.size(); ++id)
         fSortedTerms.emplace_back(fTerms[id], static_cast<int>(id));
-    std::sort(fSortedTerms.begin(), fSortedTerms.end());
+    // Code unit order, as QString's, with an inline comparison.
+    const auto units = [](const QString& term) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(term.constData()), size_t(term.size()));
+    };
+    std::sort(fSortedTerms.begin(), fSortedTerms.end(),
+              [&](const auto& a, const auto& b) { return units(a.first) < units(b.first); });
 }
 
 QString TTitleCoder::refusal(const QString& title) {
@@ -608,16 +626,16 @@ double TTitleCoder::labelScore(const TLabel& label, const std::vector<TQueryTerm
     // Which query words the label holds, as bit masks, and how much of the label they cover.
     TTermMask exact = 0, prefix = 0;
     double labelCovered = 0, head = 0;
-    for (size_t w = 0; w < label.terms.size(); ++w) {
+    for (int w = label.firstTerm; w < label.endTerm; ++w) {
         TTermMask wordExact = 0, wordPrefix = 0;
-        for (int id : label.terms[w])
+        for (int id : fLabelTerms[static_cast<size_t>(w)])
             if (id >= 0) {
                 wordExact |= fExactTerms[static_cast<size_t>(id)];
                 wordPrefix |= fPrefixTerms[static_cast<size_t>(id)];
             }
         const double covered = wordExact ? 1.0 : wordPrefix ? kPrefixMatch : 0.0;
         labelCovered += covered;
-        if (static_cast<int>(w) == label.head)
+        if (w - label.firstTerm == label.head)
             head = covered;
         exact |= wordExact;
         prefix |= wordPrefix;
@@ -631,7 +649,7 @@ double TTitleCoder::labelScore(const TLabel& label, const std::vector<TQueryTerm
         queryCovered += terms[t].weight * ((exact & bit) ? 1.0 : (prefix & bit) ? kPrefixMatch : 0.0);
     }
     const double queryCoverage = queryWeight > 0 ? queryCovered / queryWeight : 0;
-    const double labelCoverage = labelCovered / static_cast<double>(label.terms.size());
+    const double labelCoverage = labelCovered / static_cast<double>(label.endTerm - label.firstTerm);
     const double factor = label.kind == TKind::Title         ? 1.0
                           : label.kind == TKind::Alternative ? kAlternativeFactor
                                                              : kDescriptionFactor;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -89,7 +90,8 @@ private:
     TTitleAnalyzer fAnalyzer;
     std::unique_ptr<TIndexBuild> fBuild; // the build's state, the full-text table's tokenizer's
     std::vector<TEntry> fEntries;
-    std::vector<TLabel> fLabels; // entry by entry; an entry's index is its row id in the index
+    std::vector<TLabel> fLabels;                 // entry by entry; an entry's index is its row id in the index
+    std::vector<std::array<int, 2>> fLabelTerms; // label by label, per word: its stems' term ids, -1 for none
     QHash<QString, int> fTermIds;
     std::vector<QString> fTerms;
     std::vector<std::pair<QString, int>> fSortedTerms; // for the terms a stem begins
