@@ -144,9 +144,10 @@ std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, 
     }
     // A query's words are analysed afresh unless the index has them already.
     forEachWritten(text, [&](qsizetype start, qsizetype length) {
-        const QStringView raw = QStringView(text).mid(start, length);
-        const auto cached = fWordIds.find(raw);
-        const auto parts = cached != fWordIds.end() ? analysis(cached->second) : wordTerms(raw.toString(), use);
+        const QString raw = QString::fromRawData(text.constData() + start, length);
+        const auto cached = fWordIds.constFind(raw);
+        const auto parts =
+            cached != fWordIds.cend() ? analysis(*cached) : wordTerms(QString(raw.constData(), length), use);
         for (const auto& terms : parts)
             words.push_back({start, length, terms});
     });
@@ -156,13 +157,17 @@ std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, 
 void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words) {
     words.clear();
     forEachWritten(text, [&](qsizetype start, qsizetype length) {
-        const QStringView raw = QStringView(text).mid(start, length);
-        auto cached = fWordIds.find(raw);
-        if (cached == fWordIds.end()) {
-            fAnalyses.push_back(wordTerms(raw.toString(), TUse::Index));
-            cached = fWordIds.emplace(raw.toString(), static_cast<int>(fAnalyses.size() - 1)).first;
+        const QString raw = QString::fromRawData(text.constData() + start, length);
+        int id;
+        if (const auto cached = fWordIds.constFind(raw); cached != fWordIds.cend())
+            id = *cached;
+        else {
+            const QString word(raw.constData(), length); // a copy that owns its letters
+            id = static_cast<int>(fAnalyses.size());
+            fAnalyses.push_back(wordTerms(word, TUse::Index));
+            fWordIds.insert(word, id);
         }
-        words.push_back({start, length, cached->second});
+        words.push_back({start, length, id});
     });
 }
 

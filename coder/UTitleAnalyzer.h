@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct sb_stemmer;
@@ -66,15 +65,7 @@ private:
     std::unique_ptr<sb_stemmer, StemmerDeleter> fFrench;
     // Titles repeat their words: each word as written is analysed once, its analysis
     // kept by id.
-    struct TWordHash {
-        using is_transparent = void;
-        size_t operator()(QStringView word) const { return qHash(word); }
-    };
-    struct TWordEqual {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const { return a == b; }
-    };
-    std::unordered_map<QString, int, TWordHash, TWordEqual> fWordIds;
+    QHash<QString, int> fWordIds; // looked up with texts' words in place (QString::fromRawData)
     std::vector<std::vector<QStringList>> fAnalyses;
     QHash<QString, QStringList> fStemCache;
 };
