@@ -431,8 +431,10 @@ void TTitleCoder::openIndex() {
     fBuild->analyzer = &fAnalyzer;
     if (api->xCreateTokenizer(api, kTokenizerName, fBuild.get(), &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
+    // Contentless: queries ask for row ids and BM25 only, which the index and its column
+    // sizes answer, so the texts are not stored a second time.
     execute("create virtual table entry using fts5(title, alternative, description, "
-            "tokenize = 'velmora_title')");
+            "tokenize = 'velmora_title', content = '')");
     execute("insert into entry(entry, rank) values ('rank', 'bm25(1.0, 0.8, 0.2)')");
 }
 
