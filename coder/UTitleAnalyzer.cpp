@@ -85,7 +85,11 @@ void appendFolded(QString& out, QChar c) {
         out.append(c);
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || isMark(c.category()) || c.category() == QChar::Other_Format; }
+// ASCII has no marks or format characters: most separators are decided without a lookup.
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() ||
+           (c.unicode() >= 0x80 && (isMark(c.category()) || c.category() == QChar::Other_Format));
+}
 
 // Calls found(start, length) for each run of word characters of a text.
 template <typename Found> void forEachWritten(const QString& text, Found found) {

@@ -71,6 +71,7 @@ struct TTitleCoder::TIndexBuild {
     std::vector<std::array<int, 2>> partTerms;
     std::vector<TTitleAnalyzer::TWrittenWord> written; // the words of the text being added
     std::vector<int> countedFor;                       // by term id: the last label counted
+    std::vector<int> offsets;                          // UTF-8 offsets in the text being added
 };
 
 struct TTitleCoder::TCandidate {
@@ -115,8 +116,8 @@ fts5_api* fts5Api(sqlite3* db) {
 }
 
 // UTF-8 byte offsets of each UTF-16 position of a text, and of its end.
-std::vector<int> utf8Offsets(const QString& text) {
-    std::vector<int> offsets(static_cast<size_t>(text.size()) + 1);
+void utf8Offsets(const QString& text, std::vector<int>& offsets) {
+    offsets.resize(static_cast<size_t>(text.size()) + 1);
     int offset = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         offsets[static_cast<size_t>(i)] = offset;
@@ -124,7 +125,6 @@ std::vector<int> utf8Offsets(const QString& text) {
         offset += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
     }
     offsets.back() = offset;
-    return offsets;
 }
 
 using TTokenCallback = int (*)(void*, int, const char*, int, int, int);
@@ -146,7 +146,8 @@ int tokenizeQuery(void* context, const char* text, int length, TTokenCallback to
 // A document through the analysis chain.
 int tokenizeDocument(TTitleAnalyzer& analyzer, void* context, const char* text, int length, TTokenCallback token) {
     const QString document = QString::fromUtf8(text, length);
-    const std::vector<int> offsets = utf8Offsets(document);
+    std::vector<int> offsets;
+    utf8Offsets(document, offsets);
     for (const auto& word : analyzer.analyze(document)) {
         const int start = offsets[static_cast<size_t>(word.start)];
         const int end = offsets[static_cast<size_t>(word.start + word.length)];
@@ -313,7 +314,12 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
         TLabel label;
     };
     QString joined;
+    qsizetype length = 0;
+    for (const auto& text : texts)
+        length += text.second.size() + 1;
+    joined.reserve(length);
     std::vector<TPending> pending;
+    pending.reserve(texts.size());
     for (const auto& [language, text] : texts) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())
@@ -332,7 +338,8 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
     column.tokens.clear();
     if (pending.empty())
         return;
-    const std::vector<int> offsets = utf8Offsets(joined);
+    std::vector<int>& offsets = fBuild->offsets;
+    utf8Offsets(joined, offsets);
     size_t current = 0;
     fAnalyzer.writtenWords(joined, fBuild->written);
     for (const auto& word : fBuild->written) {
