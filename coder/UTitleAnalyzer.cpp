@@ -85,7 +85,26 @@ void appendFolded(QString& out, QChar c) {
         out.append(c);
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || isMark(c.category()) || c.category() == QChar::Other_Format; }
+// ASCII has no marks or format characters: most separators are decided without a lookup.
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() ||
+           (c.unicode() >= 0x80 && (isMark(c.category()) || c.category() == QChar::Other_Format));
+}
+
+// Calls found(start, length) for each run of word characters of a text.
+template <typename Found> void forEachWritten(const QString& text, Found found) {
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isWordChar(text.at(i))) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isWordChar(text.at(i)))
+            ++i;
+        found(start, i - start);
+    }
+}
 
 } // namespace
 
@@ -118,36 +137,42 @@ bool TTitleAnalyzer::isNoise(const QString& normalizedWord) {
 }
 
 std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, TUse use) {
-    if (use == TUse::Index && !text.isEmpty())
-        for (const auto& [recent, words] : fRecent)
-            if (recent == text)
-                return words;
     std::vector<TWord> words;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!isWordChar(text.at(i))) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size() && isWordChar(text.at(i)))
-            ++i;
-        const QStringView raw = QStringView(text).mid(start, i - start);
-        auto cached = fWordCache.find(raw);
-        std::vector<QStringList> fresh;
-        if (cached == fWordCache.end()) {
-            fresh = wordTerms(raw.toString(), use);
-            if (use == TUse::Index)
-                cached = fWordCache.emplace(raw.toString(), fresh).first;
-        }
-        for (const auto& terms : cached != fWordCache.end() ? cached->second : fresh)
-            words.push_back({start, i - start, terms});
-    }
     if (use == TUse::Index) {
-        fRecent[fNextRecent] = {text, words};
-        fNextRecent = (fNextRecent + 1) % kRecentTexts;
+        std::vector<TWrittenWord> written;
+        writtenWords(text, written);
+        for (const auto& [start, length, id] : written)
+            for (const auto& terms : analysis(id))
+                words.push_back({start, length, terms});
+        return words;
     }
+    // A query's words are analysed afresh unless the index has them already.
+    forEachWritten(text, [&](qsizetype start, qsizetype length) {
+        const QString raw = QString::fromRawData(text.constData() + start, length);
+        const auto cached = fWordIds.constFind(raw);
+        const auto parts =
+            cached != fWordIds.cend() ? analysis(*cached) : wordTerms(QString(raw.constData(), length), use);
+        for (const auto& terms : parts)
+            words.push_back({start, length, terms});
+    });
     return words;
+}
+
+void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words) {
+    words.clear();
+    forEachWritten(text, [&](qsizetype start, qsizetype length) {
+        const QString raw = QString::fromRawData(text.constData() + start, length);
+        int id;
+        if (const auto cached = fWordIds.constFind(raw); cached != fWordIds.cend())
+            id = *cached;
+        else {
+            const QString word(raw.constData(), length); // a copy that owns its letters
+            id = static_cast<int>(fAnalyses.size());
+            fAnalyses.push_back(wordTerms(word, TUse::Index));
+            fWordIds.insert(word, id);
+        }
+        words.push_back({start, length, id});
+    });
 }
 
 std::vector<QStringList> TTitleAnalyzer::wordTerms(const QString& word, TUse use) {

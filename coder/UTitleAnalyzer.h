@@ -3,9 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct sb_stemmer;
@@ -42,6 +40,16 @@ public:
     // that coding many titles takes no more memory than coding one.
     enum class TUse { Index, Query };
     std::vector<TWord> analyze(const QString& text, TUse use = TUse::Index);
+    // An indexed text's words as written, in text order: each with its place and the id
+    // of its analysis. The same word as written has the same id; ids count from 0.
+    struct TWrittenWord {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        int id = 0;
+    };
+    void writtenWords(const QString& text, std::vector<TWrittenWord>& words);
+    // The terms of each meaningful part of a word as written (none for a noise word).
+    const std::vector<QStringList>& analysis(int id) const { return fAnalyses[static_cast<size_t>(id)]; }
     // The stems of one normalised word: Arabic, or English and French.
     QStringList stems(const QString& normalizedWord, TUse use = TUse::Index);
 
@@ -55,20 +63,9 @@ private:
     };
     std::unique_ptr<sb_stemmer, StemmerDeleter> fEnglish;
     std::unique_ptr<sb_stemmer, StemmerDeleter> fFrench;
-    // Titles repeat their words: each word as written is analysed once (no terms for noise).
-    struct TWordHash {
-        using is_transparent = void;
-        size_t operator()(QStringView word) const { return qHash(word); }
-    };
-    struct TWordEqual {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const { return a == b; }
-    };
-    std::unordered_map<QString, std::vector<QStringList>, TWordHash, TWordEqual> fWordCache;
+    // Titles repeat their words: each word as written is analysed once, its analysis
+    // kept by id.
+    QHash<QString, int> fWordIds; // looked up with texts' words in place (QString::fromRawData)
+    std::vector<std::vector<QStringList>> fAnalyses;
     QHash<QString, QStringList> fStemCache;
-    // The index asks for the texts of a row it has just analysed once more, as the
-    // full-text table's tokenizer: the last few texts are kept.
-    static constexpr size_t kRecentTexts = 3;
-    std::array<std::pair<QString, std::vector<TWord>>, kRecentTexts> fRecent;
-    size_t fNextRecent = 0;
 };

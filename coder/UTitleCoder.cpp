@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <sqlite3.h>
+#include <string_view>
 
 struct TTitleCoder::TEntry {
     QString code;
@@ -28,8 +29,9 @@ struct TTitleCoder::TLabel {
     int entry = 0;
     TKind kind = TKind::Title;
     QString text;
-    std::vector<std::array<int, 2>> terms; // per word: its stems' ids, -1 for none
-    int head = -1;                         // the word that names the occupation
+    int firstTerm = 0; // its words, a run of fLabelTerms
+    int endTerm = 0;
+    int head = -1; // the word that names the occupation
 };
 
 // One word of a title being coded. The indexed terms that agree with it (the same stem,
@@ -42,6 +44,34 @@ struct TTitleCoder::TQueryTerm {
     int entries = 0;      // entries holding it, or the terms it begins
     bool found = false;   // some term of the index is the word or begins with it
     QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
+};
+
+// One column of the row being inserted into the index, analysed already: its text as
+// the index receives it, and each term with the place of its word in that text.
+struct TTitleCoder::TIndexedColumn {
+    struct TToken {
+        int term;
+        bool colocated; // another stem of the same word
+        int start, end; // UTF-8 byte offsets of the word
+    };
+    QByteArray text;
+    std::vector<TToken> tokens;
+};
+
+// What building the index keeps until it is done, and the tokenizer's state. The row
+// being inserted was analysed while its labels were read, so its columns are handed
+// over as terms rather than analysed a second time; any other text goes through the
+// analyzer.
+struct TTitleCoder::TIndexBuild {
+    TTitleAnalyzer* analyzer = nullptr;
+    std::array<TIndexedColumn, 3> columns;
+    std::vector<QByteArray> terms; // by term id, in UTF-8
+    // By id of a word as written: its parts, a run of partTerms, each part's stems' term ids.
+    std::vector<std::pair<int, int>> wordParts;
+    std::vector<std::array<int, 2>> partTerms;
+    std::vector<TTitleAnalyzer::TWrittenWord> written; // the words of the text being added
+    std::vector<int> countedFor;                       // by term id: the last label counted
+    std::vector<int> offsets;                          // UTF-8 offsets in the text being added
 };
 
 struct TTitleCoder::TCandidate {
@@ -86,8 +116,8 @@ fts5_api* fts5Api(sqlite3* db) {
 }
 
 // UTF-8 byte offsets of each UTF-16 position of a text, and of its end.
-std::vector<int> utf8Offsets(const QString& text) {
-    std::vector<int> offsets(static_cast<size_t>(text.size()) + 1);
+void utf8Offsets(const QString& text, std::vector<int>& offsets) {
+    offsets.resize(static_cast<size_t>(text.size()) + 1);
     int offset = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         offsets[static_cast<size_t>(i)] = offset;
@@ -95,41 +125,67 @@ std::vector<int> utf8Offsets(const QString& text) {
         offset += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
     }
     offsets.back() = offset;
-    return offsets;
 }
 
-// The FTS5 tokenizer: documents go through the analysis chain; a query is made of terms
-// the chain has already produced, separated by spaces, and passes unchanged.
-int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
-             int (*token)(void*, int, const char*, int, int, int)) {
-    if (flags & FTS5_TOKENIZE_QUERY) {
-        int start = 0;
-        for (int i = 0; i <= length; ++i) {
-            if (i < length && text[i] != ' ')
-                continue;
-            if (i > start)
-                if (const int rc = token(context, 0, text + start, i - start, start, i); rc != SQLITE_OK)
-                    return rc;
-            start = i + 1;
-        }
-        return SQLITE_OK;
+using TTokenCallback = int (*)(void*, int, const char*, int, int, int);
+
+// The terms of a query, already produced by the analysis chain and separated by spaces.
+int tokenizeQuery(void* context, const char* text, int length, TTokenCallback token) {
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length && text[i] != ' ')
+            continue;
+        if (i > start)
+            if (const int rc = token(context, 0, text + start, i - start, start, i); rc != SQLITE_OK)
+                return rc;
+        start = i + 1;
     }
+    return SQLITE_OK;
+}
+
+// A document through the analysis chain.
+int tokenizeDocument(TTitleAnalyzer& analyzer, void* context, const char* text, int length, TTokenCallback token) {
+    const QString document = QString::fromUtf8(text, length);
+    std::vector<int> offsets;
+    utf8Offsets(document, offsets);
+    for (const auto& word : analyzer.analyze(document)) {
+        const int start = offsets[static_cast<size_t>(word.start)];
+        const int end = offsets[static_cast<size_t>(word.start + word.length)];
+        for (qsizetype i = 0; i < word.terms.size(); ++i) {
+            const QByteArray term = word.terms.at(i).toUtf8();
+            const int rc = token(context, i == 0 ? 0 : FTS5_TOKEN_COLOCATED, term.constData(),
+                                 static_cast<int>(term.size()), start, end);
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
+// The FTS5 tokenizer: documents go through the analysis chain (or were analysed already);
+// a query is made of terms the chain has already produced, and passes unchanged.
+int TTitleCoder::tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
+                          TTokenCallback token) {
+    if (flags & FTS5_TOKENIZE_QUERY)
+        return tokenizeQuery(context, text, length, token);
     try {
-        auto* analyzer = reinterpret_cast<TTitleAnalyzer*>(tokenizer);
-        const QString document = QString::fromUtf8(text, length);
-        const std::vector<int> offsets = utf8Offsets(document);
-        for (const auto& word : analyzer->analyze(document)) {
-            const int start = offsets[static_cast<size_t>(word.start)];
-            const int end = offsets[static_cast<size_t>(word.start + word.length)];
-            for (qsizetype i = 0; i < word.terms.size(); ++i) {
-                const QByteArray term = word.terms.at(i).toUtf8();
-                const int rc = token(context, i == 0 ? 0 : FTS5_TOKEN_COLOCATED, term.constData(),
-                                     static_cast<int>(term.size()), start, end);
+        auto* source = reinterpret_cast<TIndexBuild*>(tokenizer);
+        const QByteArrayView document(text, length);
+        for (const TIndexedColumn& column : source->columns) {
+            if (column.text != document)
+                continue;
+            for (const auto& [term, colocated, start, end] : column.tokens) {
+                const QByteArray& utf8 = source->terms[static_cast<size_t>(term)];
+                const int rc = token(context, colocated ? FTS5_TOKEN_COLOCATED : 0, utf8.constData(),
+                                     static_cast<int>(utf8.size()), start, end);
                 if (rc != SQLITE_OK)
                     return rc;
             }
+            return SQLITE_OK;
         }
-        return SQLITE_OK;
+        return tokenizeDocument(*source->analyzer, context, text, length, token);
     } catch (const std::bad_alloc&) {
         return SQLITE_NOMEM;
     } catch (...) {
@@ -137,26 +193,37 @@ int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* tex
     }
 }
 
-int createTokenizer(void* analyzer, const char**, int, Fts5Tokenizer** tokenizer) {
-    *tokenizer = static_cast<Fts5Tokenizer*>(analyzer);
+namespace {
+
+int createTokenizer(void* source, const char**, int, Fts5Tokenizer** tokenizer) {
+    *tokenizer = static_cast<Fts5Tokenizer*>(source);
     return SQLITE_OK;
 }
 
 void deleteTokenizer(Fts5Tokenizer*) {}
 
-// The part of an English label that names the occupation ends before "of", "for", a
-// comma or a bracket: "director of sales", "accountant, chartered".
-QString englishHeadPart(const QString& label) {
-    static const QStringList cuts = {QStringLiteral(","),    QStringLiteral("("),     QStringLiteral(":"),
-                                     QStringLiteral(" of "), QStringLiteral(" for "), QStringLiteral(" in "),
-                                     QStringLiteral(" - ")};
+// Where the part of an English label that names the occupation ends: before "of", "for",
+// a comma or a bracket ("director of sales", "accountant, chartered"). The first place of
+// each cut counts, unless it starts the label. The cuts are ASCII, and no other letter
+// folds to theirs, so comparing ASCII letters without case is a case-insensitive search.
+qsizetype englishHeadEnd(QStringView label) {
+    static constexpr std::string_view cuts[] = {",", "(", ":", " of ", " for ", " in ", " - "};
+    const auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 0x20) : c.unicode(); };
     qsizetype end = label.size();
-    for (const auto& cut : cuts) {
-        const qsizetype at = label.indexOf(cut, 0, Qt::CaseInsensitive);
-        if (at > 0 && at < end)
-            end = at;
+    for (const std::string_view cut : cuts) {
+        const auto length = static_cast<qsizetype>(cut.size());
+        for (qsizetype at = 0; at + length <= label.size(); ++at) {
+            qsizetype i = 0;
+            while (i < length && lower(label[at + i]) == char16_t(cut[static_cast<size_t>(i)]))
+                ++i;
+            if (i < length)
+                continue;
+            if (at > 0 && at < end)
+                end = at;
+            break;
+        }
     }
-    return label.left(end);
+    return end;
 }
 
 // A description's first sentence says what the work is; the rest adds more words than
@@ -236,57 +303,102 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& 
     return texts;
 }
 
-QString TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts) {
+void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
+                            TIndexedColumn& column) {
     // One text for the index's column, analysed once; its words are shared out to the labels.
     struct TPending {
         qsizetype start;   // in the joined text
         qsizetype headEnd; // where the words naming the occupation end; -1: the first word names it
         int wordsBeforeHeadEnd;
+        int words;
         TLabel label;
     };
     QString joined;
+    qsizetype length = 0;
+    for (const auto& text : texts)
+        length += text.second.size() + 1;
+    joined.reserve(length);
     std::vector<TPending> pending;
+    pending.reserve(texts.size());
     for (const auto& [language, text] : texts) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())
             continue;
         if (!joined.isEmpty())
             joined += u'\n';
-        // English names the occupation last ("sales manager"); Arabic and French first.
-        const bool english = language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed));
-        const qsizetype headEnd = english ? joined.size() + englishHeadPart(trimmed).size() : -1;
-        pending.push_back({joined.size(), headEnd, 0, TLabel{entry, kind, trimmed, {}, -1}});
+        // English names the occupation last ("sales manager"); Arabic and French first. A
+        // description has no head word, and searching its long text for one would be wasted.
+        const bool english = kind != TKind::Description &&
+                             (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
+        const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
+        pending.push_back({joined.size(), headEnd, 0, 0, TLabel{entry, kind, trimmed, 0, 0, -1}});
         joined += trimmed;
     }
+    column.text = joined.toUtf8();
+    column.tokens.clear();
     if (pending.empty())
-        return {};
+        return;
+    std::vector<int>& offsets = fBuild->offsets;
+    utf8Offsets(joined, offsets);
     size_t current = 0;
-    for (const auto& word : fAnalyzer.analyze(joined)) {
+    fAnalyzer.writtenWords(joined, fBuild->written);
+    for (const auto& word : fBuild->written) {
+        const auto [firstPart, endPart] = wordParts(word.id);
+        if (firstPart == endPart)
+            continue; // a noise word
         while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
             ++current;
         TPending& label = pending[current];
-        std::array<int, 2> ids{-1, -1};
-        for (qsizetype i = 0; i < word.terms.size() && i < 2; ++i)
-            ids[static_cast<size_t>(i)] = termId(word.terms.at(i));
-        label.label.terms.push_back(ids);
-        if (word.start < label.headEnd)
-            ++label.wordsBeforeHeadEnd;
+        const int start = offsets[static_cast<size_t>(word.start)];
+        const int end = offsets[static_cast<size_t>(word.start + word.length)];
+        for (int part = firstPart; part < endPart; ++part) {
+            const std::array<int, 2>& ids = fBuild->partTerms[static_cast<size_t>(part)];
+            for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i)
+                column.tokens.push_back({ids[i], i > 0, start, end});
+            fLabelTerms.push_back(ids);
+            ++label.words;
+            if (word.start < label.headEnd)
+                ++label.wordsBeforeHeadEnd;
+        }
     }
-    for (auto& [start, headEnd, wordsBeforeHeadEnd, label] : pending) {
-        if (label.terms.empty())
+    std::vector<int>& countedFor = fBuild->countedFor;
+    int nextTerm = static_cast<int>(fLabelTerms.size());
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) { // the labels' words follow each other
+        it->label.endTerm = nextTerm;
+        nextTerm -= it->words;
+        it->label.firstTerm = nextTerm;
+    }
+    for (auto& [start, headEnd, wordsBeforeHeadEnd, words, label] : pending) {
+        if (words == 0)
             continue;
         if (kind != TKind::Description)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
-        std::vector<int> counted;
-        for (const auto& ids : label.terms)
-            for (int id : ids)
-                if (id >= 0 && std::find(counted.begin(), counted.end(), id) == counted.end()) {
-                    counted.push_back(id);
+        const int labelIndex = static_cast<int>(fLabels.size());
+        for (int word = label.firstTerm; word < label.endTerm; ++word)
+            for (int id : fLabelTerms[static_cast<size_t>(word)])
+                if (id >= 0 && countedFor[static_cast<size_t>(id)] != labelIndex) {
+                    countedFor[static_cast<size_t>(id)] = labelIndex;
                     ++fDocumentFrequency[static_cast<size_t>(id)];
                 }
         fLabels.push_back(std::move(label));
     }
-    return joined;
+}
+
+std::pair<int, int> TTitleCoder::wordParts(int word) {
+    // Ids of words as written come in order, each new one after the last: its parts'
+    // terms are looked up once.
+    TIndexBuild& build = *fBuild;
+    while (build.wordParts.size() <= static_cast<size_t>(word)) {
+        const int first = static_cast<int>(build.partTerms.size());
+        for (const auto& terms : fAnalyzer.analysis(static_cast<int>(build.wordParts.size()))) {
+            std::array<int, 2> ids{-1, -1};
+            for (qsizetype i = 0; i < terms.size() && i < 2; ++i)
+                ids[static_cast<size_t>(i)] = termId(terms.at(i));
+            build.partTerms.push_back(ids);
+        }
+        build.wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
+    }
+    return build.wordParts[static_cast<size_t>(word)];
 }
 
 int TTitleCoder::termId(const QString& term) {
@@ -296,6 +408,8 @@ int TTitleCoder::termId(const QString& term) {
     const int id = static_cast<int>(fTerms.size());
     fTermIds.insert(term, id);
     fTerms.push_back(term);
+    fBuild->terms.push_back(term.toUtf8());
+    fBuild->countedFor.push_back(-1);
     fDocumentFrequency.push_back(0);
     return id;
 }
@@ -320,10 +434,14 @@ void TTitleCoder::openIndex() {
     if (!api)
         throw ESQLiteException(QStringLiteral("This SQLite has no FTS5 full-text search"));
     fts5_tokenizer tokenizer{createTokenizer, deleteTokenizer, tokenize};
-    if (api->xCreateTokenizer(api, kTokenizerName, &fAnalyzer, &tokenizer, nullptr) != SQLITE_OK)
+    fBuild = std::make_unique<TIndexBuild>();
+    fBuild->analyzer = &fAnalyzer;
+    if (api->xCreateTokenizer(api, kTokenizerName, fBuild.get(), &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
+    // Contentless: queries ask for row ids and BM25 only, which the index and its column
+    // sizes answer, so the texts are not stored a second time.
     execute("create virtual table entry using fts5(title, alternative, description, "
-            "tokenize = 'velmora_title')");
+            "tokenize = 'velmora_title', content = '')");
     execute("insert into entry(entry, rank) values ('rank', 'bm25(1.0, 0.8, 0.2)')");
 }
 
@@ -335,29 +453,36 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
                            &prepared, nullptr) != SQLITE_OK)
         throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(prepared, sqlite3_finalize);
+    size_t labels = 0;
+    for (const TEntryTexts& entry : texts)
+        labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
+    fLabels.reserve(labels);
     for (size_t i = 0; i < fEntries.size(); ++i) {
         const int entry = static_cast<int>(i);
         fEntries[i].firstLabel = static_cast<int>(fLabels.size());
-        const QByteArray columns[] = {addLabels(entry, TKind::Title, texts[i].titles).toUtf8(),
-                                      addLabels(entry, TKind::Alternative, texts[i].alternatives).toUtf8(),
-                                      addLabels(entry, TKind::Description, texts[i].descriptions).toUtf8()};
+        auto& columns = fBuild->columns;
+        addLabels(entry, TKind::Title, texts[i].titles, columns[0]);
+        addLabels(entry, TKind::Alternative, texts[i].alternatives, columns[1]);
+        addLabels(entry, TKind::Description, texts[i].descriptions, columns[2]);
         fEntries[i].endLabel = static_cast<int>(fLabels.size());
         sqlite3_bind_int64(prepared, 1, entry);
         for (int column = 0; column < 3; ++column)
-            sqlite3_bind_text(prepared, 2 + column, columns[column].constData(),
-                              static_cast<int>(columns[column].size()), SQLITE_STATIC);
+            sqlite3_bind_text(prepared, 2 + column, columns[column].text.constData(),
+                              static_cast<int>(columns[column].text.size()), SQLITE_STATIC);
         if (sqlite3_step(prepared) != SQLITE_DONE)
             throw ESQLiteException(QStringLiteral("Could not build the title index: ") +
                                    QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
         sqlite3_reset(prepared);
     }
     execute("commit");
+    *fBuild = {}; // the rows are in: what they were analysed into is not needed
+    fBuild->analyzer = &fAnalyzer;
     // How many entries hold each term: an entry's labels are a run of fLabels.
     fEntryFrequency.assign(fTerms.size(), 0);
     std::vector<int> lastEntry(fTerms.size(), -1);
     for (const TLabel& label : fLabels)
-        for (const auto& ids : label.terms)
-            for (int id : ids)
+        for (int word = label.firstTerm; word < label.endTerm; ++word)
+            for (int id : fLabelTerms[static_cast<size_t>(word)])
                 if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
                     lastEntry[static_cast<size_t>(id)] = label.entry;
                     ++fEntryFrequency[static_cast<size_t>(id)];
@@ -367,7 +492,12 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     fSortedTerms.reserve(fTerms.size());
     for (size_t id = 0; id < fTerms.size(); ++id)
         fSortedTerms.emplace_back(fTerms[id], static_cast<int>(id));
-    std::sort(fSortedTerms.begin(), fSortedTerms.end());
+    // Code unit order, as QString's, with an inline comparison.
+    const auto units = [](const QString& term) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(term.constData()), size_t(term.size()));
+    };
+    std::sort(fSortedTerms.begin(), fSortedTerms.end(),
+              [&](const auto& a, const auto& b) { return units(a.first) < units(b.first); });
 }
 
 QString TTitleCoder::refusal(const QString& title) {
@@ -505,16 +635,16 @@ double TTitleCoder::labelScore(const TLabel& label, const std::vector<TQueryTerm
     // Which query words the label holds, as bit masks, and how much of the label they cover.
     TTermMask exact = 0, prefix = 0;
     double labelCovered = 0, head = 0;
-    for (size_t w = 0; w < label.terms.size(); ++w) {
+    for (int w = label.firstTerm; w < label.endTerm; ++w) {
         TTermMask wordExact = 0, wordPrefix = 0;
-        for (int id : label.terms[w])
+        for (int id : fLabelTerms[static_cast<size_t>(w)])
             if (id >= 0) {
                 wordExact |= fExactTerms[static_cast<size_t>(id)];
                 wordPrefix |= fPrefixTerms[static_cast<size_t>(id)];
             }
         const double covered = wordExact ? 1.0 : wordPrefix ? kPrefixMatch : 0.0;
         labelCovered += covered;
-        if (static_cast<int>(w) == label.head)
+        if (w - label.firstTerm == label.head)
             head = covered;
         exact |= wordExact;
         prefix |= wordPrefix;
@@ -528,7 +658,7 @@ double TTitleCoder::labelScore(const TLabel& label, const std::vector<TQueryTerm
         queryCovered += terms[t].weight * ((exact & bit) ? 1.0 : (prefix & bit) ? kPrefixMatch : 0.0);
     }
     const double queryCoverage = queryWeight > 0 ? queryCovered / queryWeight : 0;
-    const double labelCoverage = labelCovered / static_cast<double>(label.terms.size());
+    const double labelCoverage = labelCovered / static_cast<double>(label.endTerm - label.firstTerm);
     const double factor = label.kind == TKind::Title         ? 1.0
                           : label.kind == TKind::Alternative ? kAlternativeFactor
                                                              : kDescriptionFactor;

@@ -4,12 +4,14 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class TSQLiteDatabase;
 struct sqlite3;
+struct Fts5Tokenizer;
 
 // One occupation suggested for a job title.
 struct TCodeSuggestion {
@@ -65,9 +67,12 @@ private:
     struct TCandidate;
 
     struct TEntryTexts;
+    struct TIndexedColumn;
+    struct TIndexBuild;
 
     std::vector<TEntryTexts> readEntries(TSQLiteDatabase& database);
-    QString addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts);
+    void addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
+                   TIndexedColumn& column);
     void openIndex();
     void buildIndex(const std::vector<TEntryTexts>& texts);
     std::vector<TQueryTerm> queryTerms(const QString& title);
@@ -76,12 +81,17 @@ private:
     std::vector<TCandidate> candidates(const QString& expression);
     double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
     int termId(const QString& term);
+    std::pair<int, int> wordParts(int word);
+    static int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
+                        int (*token)(void*, int, const char*, int, int, int));
     void execute(const char* sql);
 
     std::mutex fLock; // one call at a time: the analyzer and the connection are not shared
     TTitleAnalyzer fAnalyzer;
+    std::unique_ptr<TIndexBuild> fBuild; // the build's state, the full-text table's tokenizer's
     std::vector<TEntry> fEntries;
-    std::vector<TLabel> fLabels; // entry by entry; an entry's index is its row id in the index
+    std::vector<TLabel> fLabels;                 // entry by entry; an entry's index is its row id in the index
+    std::vector<std::array<int, 2>> fLabelTerms; // label by label, per word: its stems' term ids, -1 for none
     QHash<QString, int> fTermIds;
     std::vector<QString> fTerms;
     std::vector<std::pair<QString, int>> fSortedTerms; // for the terms a stem begins
