@@ -10,29 +10,24 @@
 namespace {
 
 QString decodeWithByteOrderMark(const QByteArray& bytes) {
-    const auto startsWith = [&bytes](std::initializer_list<unsigned char> mark) {
-        if (bytes.size() < static_cast<qsizetype>(mark.size()))
-            return false;
-        qsizetype i = 0;
-        for (unsigned char byte : mark)
-            if (static_cast<unsigned char>(bytes[i++]) != byte)
-                return false;
-        return true;
-    };
-    const auto decode = [&bytes](QStringConverter::Encoding encoding, qsizetype markSize) {
-        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-        return decoder.decode(bytes.sliced(markSize)).operator QString();
-    };
-    if (startsWith({0xFF, 0xFE}))
-        return decode(QStringConverter::Utf16LE, 2);
-    if (startsWith({0xFE, 0xFF}))
-        return decode(QStringConverter::Utf16BE, 2);
-    if (startsWith({0xEF, 0xBB, 0xBF}))
-        return decode(QStringConverter::Utf8, 3);
-    return decodeLegacyText(bytes);
+    const auto mark = byteOrderMarkOf(bytes);
+    if (!mark)
+        return decodeLegacyText(bytes);
+    QStringDecoder decoder(mark->encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes.sliced(mark->length)).operator QString();
 }
 
 } // namespace
+
+std::optional<TByteOrderMark> byteOrderMarkOf(const QByteArray& start) {
+    if (start.startsWith("\xFF\xFE"))
+        return TByteOrderMark{QStringConverter::Utf16LE, 2};
+    if (start.startsWith("\xFE\xFF"))
+        return TByteOrderMark{QStringConverter::Utf16BE, 2};
+    if (start.startsWith("\xEF\xBB\xBF"))
+        return TByteOrderMark{QStringConverter::Utf8, 3};
+    return std::nullopt;
+}
 
 QStringList splitTextLines(const QString& text) {
     QStringList lines;

@@ -1,5 +1,7 @@
 #include "coder/cli/UTitleReader.h"
 
+#include "platform/UTextFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,21 +12,6 @@ namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 const QString kNotText = QStringLiteral("the line is not valid UTF-8 or UTF-16 text");
-
-// The encoding a byte-order mark names, and the mark's length; UTF-8 without one.
-QStringConverter::Encoding encodingOf(const QByteArray& start, qsizetype& markLength) {
-    if (start.startsWith("\xEF\xBB\xBF")) {
-        markLength = 3;
-        return QStringConverter::Utf8;
-    }
-    markLength = 2;
-    if (start.startsWith("\xFF\xFE"))
-        return QStringConverter::Utf16LE;
-    if (start.startsWith("\xFE\xFF"))
-        return QStringConverter::Utf16BE;
-    markLength = 0;
-    return QStringConverter::Utf8;
-}
 
 } // namespace
 
@@ -85,9 +72,11 @@ bool TTitleReader::read(const TVisitor& visit) {
             start += chunk;
             if (start.size() < 3 && !atEnd)
                 continue;
-            qsizetype markLength = 0;
-            fDecoder = QStringDecoder(encodingOf(start, markLength), QStringConverter::Flag::ConvertInitialBom);
-            bytes = start.mid(markLength);
+            // Without a mark the titles are UTF-8.
+            const auto mark = byteOrderMarkOf(start);
+            fDecoder = QStringDecoder(mark ? mark->encoding : QStringConverter::Utf8,
+                                      QStringConverter::Flag::ConvertInitialBom);
+            bytes = start.mid(mark ? mark->length : 0);
             decoderReady = true;
         }
         take(fDecoder.decode(bytes), atEnd);
