@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QProgressBar>
 
 TformMainAr* formMainAr = nullptr;
@@ -17,9 +18,11 @@ TformMainAr* formMainAr = nullptr;
 TformMainAr::TformMainAr()
     : frameArabic(nullptr), frameEnglish1(nullptr), imgHeader(new TImage(this)), Image1(new TImage(this)) {
     setObjectName(QStringLiteral("formMainAr"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(898, 670);
+    // The design size is where the window starts and the least it can be made.
+    setMinimumSize(898, 670);
+    resize(898, 670);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
     imgHeader->setObjectName(QStringLiteral("imgHeader"));
@@ -28,9 +31,12 @@ TformMainAr::TformMainAr()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(320, 40, 105, 105);
     frameArabic = new TframeArabic(this);
-    frameArabic->setGeometry(2, -1, 904, 671);
     frameEnglish1 = new TframeEnglish(this);
-    frameEnglish1->setGeometry(0, -1, 899, 671);
+    // Both frames cover the whole window and grow with it; the load step hides one.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frameArabic, 0, 0);
+    layout->addWidget(frameEnglish1, 0, 0);
 }
 
 TformMainAr::~TformMainAr() = default;

@@ -268,7 +268,9 @@ private slots:
                                "ORDER_AR_TITLE",
                                "ORDER_EN_TITLE",
                                "ORDER_FN_TITLE",
-                               "ORDER_EN_SKILL"};
+                               "ORDER_EN_SKILL",
+                               "MSG_COPY_CODE",
+                               "MSG_COPY_ROW"};
         for (const QString& key : keys)
             QVERIFY2(!catalogue.get(key).isEmpty(), qPrintable(key));
         QCOMPARE(catalogue.get("MSG_SEARCH_RESULTS_COUNT").count(u'%'), 1);

@@ -1,15 +1,40 @@
 #include "widgets/UControls.h"
 
+#include "core/UMessage.h"
+
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QSvgRenderer>
+#include <QToolTip>
 
 namespace {
 
 bool releasedInside(const QWidget& widget, const QMouseEvent& event) {
     return event.button() == Qt::LeftButton && widget.rect().contains(event.position().toPoint());
 }
+
+// Answers a field's tool-tip requests with its whole text when it does not fit.
+class TWholeTextTip final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* field = static_cast<QLineEdit*>(watched);
+        const QString tip = wholeTextTip(*field);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, field);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -59,3 +84,29 @@ void centreOnDesktop(QWidget& window) {
     place.moveCenter(window.screen()->availableGeometry().center());
     window.move(place.topLeft());
 }
+
+QString catalogueText(const char* key, const char* english) {
+    const QString text = systemMessage.get(QString::fromLatin1(key));
+    return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
+QString tabSeparated(QStringList cells) {
+    for (QString& cell : cells)
+        for (QChar& character : cell)
+            if (character == u'\t' || character == u'\n' || character == u'\r')
+                character = u' ';
+    return cells.join(u'\t');
+}
+
+QString wholeTextTip(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    const QMargins margins = field.textMargins();
+    // The few pixels a line edit keeps free on either side of its text.
+    constexpr int kTextSideMargin = 2;
+    const int room = contents.width() - margins.left() - margins.right() - 2 * kTextSideMargin;
+    return field.fontMetrics().horizontalAdvance(field.text()) > room ? field.text() : QString();
+}
+
+void showWholeTextInToolTip(QLineEdit* field) { field->installEventFilter(new TWholeTextTip(field)); }

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 
+class QLineEdit;
+
 // A label that reports a click (a press and release on it) and keeps the click from
 // reaching the control below.
 class TLabel : public QLabel {
@@ -57,3 +59,14 @@ protected:
 
 // Places a top-level window in the middle of the desktop's free area.
 void centreOnDesktop(QWidget& window);
+
+// A catalogue text, or the English one where the catalogue has none (one older than the key).
+QString catalogueText(const char* key, const char* english);
+
+// Cells as one line of tab-separated text; tabs and line breaks inside a cell become blanks.
+QString tabSeparated(QStringList cells);
+
+// The whole text of a field that does not fit its width, else the empty text.
+QString wholeTextTip(const QLineEdit& field);
+// Shows the whole text of field in its tool tip whenever it does not fit the field's width.
+void showWholeTextInToolTip(QLineEdit* field);

@@ -1,9 +1,16 @@
 #include "widgets/UStringGrid.h"
 
 #include "platform/UShownText.h"
+#include "widgets/UControls.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -21,6 +28,65 @@ private:
 // Fourteen empty rows under the header until the grid is first filled.
 constexpr int kDesignTimeDataRows = 14;
 
+// How a cell's text is drawn within the part of the cell that is in view.
+TShownCell layoutCell(const QStyleOptionViewItem& item) {
+    TShownCell cell;
+    cell.direction = item.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const auto* view = qobject_cast<const QAbstractItemView*>(item.widget);
+    QStyleOptionViewItem inView = item;
+    if (view)
+        inView.rect = item.rect.intersected(view->viewport()->rect());
+    if (inView.rect.isEmpty())
+        return cell;
+    const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    // The text margin the style leaves inside a cell.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+    cell.rect = style->subElementRect(QStyle::SE_ItemViewItemText, &inView, item.widget).adjusted(margin, 0, -margin, 0);
+    cell.text = item.fontMetrics.elidedText(item.text, Qt::ElideRight, cell.rect.width());
+    // Where not even the ellipsis fits, nothing is drawn rather than part of a text.
+    if (item.fontMetrics.horizontalAdvance(cell.text) > cell.rect.width())
+        cell.text.clear();
+    return cell;
+}
+
+// Draws each cell's text in its own direction (see TShownCell); the style draws the rest.
+class TCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    TShownCell shownCell(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        return layoutCell(item);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const TShownCell cell = layoutCell(item);
+        item.text.clear();
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        if (cell.text.isEmpty())
+            return;
+        const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled)  ? QPalette::Disabled
+                                           : !(item.state & QStyle::State_Active) ? QPalette::Inactive
+                                                                                  : QPalette::Normal;
+        const QPalette::ColorRole role =
+            item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+        QTextOption textOption(QStyle::visualAlignment(cell.direction, Qt::AlignLeading | Qt::AlignVCenter) |
+                               Qt::AlignAbsolute);
+        textOption.setTextDirection(cell.direction);
+        textOption.setWrapMode(QTextOption::NoWrap);
+        painter->save();
+        painter->setClipRect(cell.rect, Qt::IntersectClip);
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, role));
+        painter->drawText(QRectF(cell.rect), cell.text, textOption);
+        painter->restore();
+    }
+};
+
 } // namespace
 
 // The grid's rows as a Qt table model: the header row is the horizontal header, and the
@@ -35,6 +101,12 @@ public:
         std::swap(fRows, rows);
         endResetModel();
         return rows;
+    }
+    TGridRows& mutableRows() { return *fRows; }
+    void changeRows(const std::function<void()>& change) {
+        beginResetModel();
+        change();
+        endResetModel();
     }
     const QString& header(int column) const { return fHeaders[static_cast<size_t>(column)]; }
     void setHeader(int column, const QString& text) {
@@ -68,12 +140,14 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setWordWrap(false);
+    setItemDelegate(new TCellDelegate(this));
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(22);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClicked(); });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit doubleClicked(); });
 }
@@ -102,9 +176,77 @@ int TStringGrid::currentRow() const {
 
 const TGridRows& TStringGrid::rows() const { return fModel->rows(); }
 
+TGridRows& TStringGrid::mutableRows() { return fModel->mutableRows(); }
+
+void TStringGrid::replaceRowsInPlace(const std::function<void()>& change) { fModel->changeRows(change); }
+
 std::unique_ptr<TGridRows> TStringGrid::assignRows(std::unique_ptr<TGridRows> rows) {
     std::unique_ptr<TGridRows> previous = fModel->replaceRows(std::move(rows));
     if (fModel->rowCount() > 0)
         setCurrentIndex(fModel->index(0, 0));
     return previous;
+}
+
+TShownCell TStringGrid::shownCell(int row, int column) const {
+    const QModelIndex index = fModel->index(row, column);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return static_cast<const TCellDelegate*>(itemDelegate())->shownCell(option, index);
+}
+
+QString TStringGrid::cellText(int row, int column) const { return fModel->index(row, column).data().toString(); }
+
+QString TStringGrid::rowText(int row) const {
+    QStringList cells;
+    const QHeaderView& header = *horizontalHeader();
+    for (int place = 0; place < header.count(); ++place) {
+        const int column = header.logicalIndex(place);
+        if (!header.isSectionHidden(column))
+            cells.append(row < 0 ? fModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                                 : cellText(row, column));
+    }
+    return tabSeparated(cells);
+}
+
+QString TStringGrid::selectedRowsText() const {
+    QList<int> selected;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        selected.append(index.row());
+    std::sort(selected.begin(), selected.end());
+    QStringList lines{rowText(-1)};
+    for (int row : selected)
+        lines.append(rowText(row));
+    return lines.join(u'\n') + u'\n';
+}
+
+std::unique_ptr<QMenu> TStringGrid::contextMenuAt(const QPoint& pos) {
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    if (!fCodeColumns.isEmpty()) {
+        const int codeColumn = fCodeColumns.contains(index.column()) ? index.column() : fCodeColumns.first();
+        menu->addAction(catalogueText("MSG_COPY_CODE", "Copy code"), this, [this, row = index.row(), codeColumn] {
+            QApplication::clipboard()->setText(tabSeparated({cellText(row, codeColumn)}));
+        });
+    }
+    menu->addAction(catalogueText("MSG_COPY_ROW", "Copy row"), this,
+                    [this, row = index.row()] { QApplication::clipboard()->setText(rowText(row) + u'\n'); });
+    return menu;
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+    // A scroll area hands the event on with the position in the viewport.
+    if (std::unique_ptr<QMenu> menu = contextMenuAt(event->pos()))
+        menu->exec(event->globalPos());
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(selectedRowsText());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

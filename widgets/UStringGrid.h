@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QTableView>
+#include <QList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,18 +31,32 @@ public:
     int count() const override { return static_cast<int>(fRecords.size()); }
     QString cell(int row, int column) const override { return (record(row).*fColumns[static_cast<size_t>(column)])(); }
     const Record& record(int row) const { return *fRecords[static_cast<size_t>(row)]; }
+    std::vector<std::unique_ptr<Record>>& Records() { return fRecords; }
 
 private:
     std::vector<std::unique_ptr<Record>> fRecords;
     TColumns fColumns;
 };
 
+class QMenu;
 class TStringGridModel;
+
+// How a grid draws the text of one cell: in the text's own direction, isolated from the
+// grid's, inside the part of the cell in view, and cut with an ellipsis at the text's own
+// end when it does not fit there; so a code is never shown cut as if it were whole.
+struct TShownCell {
+    QString text;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    // In viewport coordinates; empty when no part of the cell is in view.
+    QRect rect;
+};
 
 // A grid of four text columns under one fixed header row. Filling it hands it a whole
 // set of rows at once, which it shows through one model reset whatever their number.
 // Rows are addressed as Qt does, data rows from 0; Cells and RowCount keep the header
-// as row 0, as the pages' handlers count it.
+// as row 0, as the pages' handlers count it. It scrolls sideways by the pixel, its last
+// column takes the width left, and it copies rows: Ctrl+C the selected rows with the
+// header, its context menu one row or one code.
 class TStringGrid : public QTableView {
     Q_OBJECT
 
@@ -66,13 +82,48 @@ public:
     // Shows rows under the header in place of the rows shown so far, which it returns
     // to the caller to release once they are no longer on screen.
     std::unique_ptr<TGridRows> assignRows(std::unique_ptr<TGridRows> rows);
+    // Puts the records shown in another order, through one model reset; the current
+    // record stays current. False when the grid does not show records of that kind.
+    template <class Record, class Reorder> bool reorderRecords(Reorder reorder) {
+        auto* records = dynamic_cast<TRecordRows<Record>*>(&mutableRows());
+        if (!records)
+            return false;
+        const Record* current = recordAt<Record>(currentIndex().row());
+        replaceRowsInPlace([&] { reorder(records->Records()); });
+        for (int row = 0; current && row < records->count(); ++row)
+            if (&records->record(row) == current)
+                setCurrentIndex(model()->index(row, 0));
+        return true;
+    }
+
+    // The columns that hold codes, the first being the one "Copy code" takes unless the
+    // menu was opened on another of them.
+    void setCodeColumns(const QList<int>& columns) { fCodeColumns = columns; }
+    // What the grid draws in a data cell.
+    TShownCell shownCell(int row, int column) const;
+    // The header and the selected rows, a line each, the cells in the columns' on-screen
+    // order separated by tabs.
+    QString selectedRowsText() const;
+    // The menu of a right click at pos (viewport coordinates): Copy code, Copy row.
+    // Owned by the caller; nullptr where no row is.
+    std::unique_ptr<QMenu> contextMenuAt(const QPoint& pos);
 
 signals:
     // A double-click anywhere on the grid, the header row included.
     void doubleClicked();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     const TGridRows& rows() const;
+    TGridRows& mutableRows();
+    void replaceRowsInPlace(const std::function<void()>& change);
+    // The cells of a row in the columns' on-screen order, separated by tabs.
+    QString rowText(int row) const;
+    QString cellText(int row, int column) const;
 
     std::unique_ptr<TStringGridModel> fModel;
+    QList<int> fCodeColumns;
 };

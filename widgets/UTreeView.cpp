@@ -1,6 +1,12 @@
 #include "widgets/UTreeView.h"
 
+#include "widgets/UControls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QMenu>
 
 TTreeView::TTreeView(QWidget* parent) : QTreeView(parent) {
     setModel(&fItems);
@@ -33,4 +39,35 @@ void TTreeView::Select(TTreeNode* node) {
     const QModelIndex index = fItems.indexOf(node);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
+}
+
+void TTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTreeView::selectionChanged(selected, deselected);
+    // A right-to-left view repaints only part of the row just left; its whole width is
+    // repainted so that no old highlight stays behind.
+    for (const QModelIndex& index : deselected.indexes()) {
+        const QRect row = visualRect(index);
+        viewport()->update(QRect(0, row.top(), viewport()->width(), row.height()));
+    }
+}
+
+std::unique_ptr<QMenu> TTreeView::contextMenuAt(const QPoint& pos) {
+    const TTreeNode* node = fItems.nodeAt(indexAt(pos));
+    const TOccupation* occupation = node ? node->Data() : nullptr;
+    if (!occupation)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    const QString code = occupation->Code();
+    const QString row = tabSeparated({code, occupation->ArabicTitle(), occupation->EnglishTitle(), occupation->FrenshTitle()});
+    menu->addAction(catalogueText("MSG_COPY_CODE", "Copy code"), this,
+                    [code] { QApplication::clipboard()->setText(code); });
+    menu->addAction(catalogueText("MSG_COPY_ROW", "Copy row"), this,
+                    [row] { QApplication::clipboard()->setText(row + u'\n'); });
+    return menu;
+}
+
+void TTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    // A scroll area hands the event on with the position in the viewport.
+    if (std::unique_ptr<QMenu> menu = contextMenuAt(event->pos()))
+        menu->exec(event->globalPos());
 }

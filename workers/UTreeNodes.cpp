@@ -63,10 +63,17 @@ int TTreeNodes::columnCount(const QModelIndex&) const { return 1; }
 
 QVariant TTreeNodes::data(const QModelIndex& index, int role) const {
     const TTreeNode* node = nodeAt(index);
-    // The tool tip repeats the text: a long title may not fit the width of the view.
-    if (!node || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!node)
         return {};
-    return shownText(node->fText);
+    if (role == Qt::DisplayRole)
+        return shownText(node->fText);
+    if (role != Qt::ToolTipRole)
+        return {};
+    // The code before the text, which may not fit the width of the view; the code is
+    // isolated so that it reads left to right beside an Arabic title.
+    if (!node->fData || node->fData->Code().isEmpty())
+        return shownText(node->fText);
+    return QStringLiteral("\u2066%1\u2069 \u2013 %2").arg(shownText(node->fData->Code()), shownText(node->fText));
 }
 
 TTreeNode* findNode(TTreeNode* node, const std::function<bool(const TTreeNode&)>& matches) {

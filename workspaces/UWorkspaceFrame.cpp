@@ -32,6 +32,30 @@ enum TSortChoice { scCode, scArabicTitle, scEnglishTitle, scFrenshTitle, scSkill
 // afterwards from the hits in code order.
 constexpr std::array<TOrderField, 5> kOrderFieldOfChoice{ofCode, ofArabicTitle, ofEnglishTitle, ofFrenshTitle, ofCode};
 
+// The text each sort choice but the skill level orders by.
+constexpr std::array<const QString& (TOccupation::*)() const, 4> kSortTextOfChoice{
+    &TOccupation::Code, &TOccupation::ArabicTitle, &TOccupation::EnglishTitle, &TOccupation::FrenshTitle};
+
+// Two texts compared as the database orders them: code point by code point, a text that
+// is a proper prefix of the other first.
+int compareCodePoints(const QString& text1, const QString& text2) {
+    // UTF-16 puts U+E000 to U+FFFF after the surrogates that code the later planes.
+    const auto rank = [](char16_t unit) { return unit < 0xD800 ? unit : unit >= 0xE000 ? unit - 0x800 : unit + 0x2000; };
+    const qsizetype common = std::min(text1.size(), text2.size());
+    for (qsizetype i = 0; i < common; ++i)
+        if (text1[i] != text2[i])
+            return rank(text1[i].unicode()) < rank(text2[i].unicode()) ? -1 : 1;
+    return text1.size() < text2.size() ? -1 : text1.size() > text2.size() ? 1 : 0;
+}
+
+// The grid columns that show the given record texts, in the order given.
+template <class Columns> QList<int> columnsOf(const Columns& columns, std::initializer_list<typename Columns::value_type> texts) {
+    QList<int> found;
+    for (const auto text : texts)
+        found.append(static_cast<int>(std::find(columns.begin(), columns.end(), text) - columns.begin()));
+    return found;
+}
+
 // The skill-level key of a code: padded with 0 to seven characters, then reversed, so
 // the seventh character decides first.
 QString skillLevelKey(const QString& code) {
@@ -55,6 +79,8 @@ void TWorkspaceFrame::bindHandlers() {
     connect(rdSrchKeyword, &QRadioButton::clicked, this, guarded([this] { rdSrchCodeClick(); }));
     bindClick(btnSearch, [this] { btnSearchClick(); });
     connect(gridSrchResult, &TStringGrid::doubleClicked, this, guarded([this] { gridSrchResultDblClick(); }));
+    connect(cmbOrder, &QComboBox::currentIndexChanged, this, guarded([this] { resortSearchResults(); }));
+    connect(rdOrderDESC, &QRadioButton::toggled, this, guarded([this] { resortSearchResults(); }));
     bindClick(btnA2ISearch, [this] { btnA2ISearchClick(); });
     connect(edtA2I, &QLineEdit::textChanged, this, guarded([this] { btnA2ISearchClick(); }));
     bindClick(btnsrchI2A, [this] { btnsrchI2AClick(); });
@@ -91,6 +117,7 @@ bool TWorkspaceFrame::initilaize() {
 void TWorkspaceFrame::prepare() {
     if (fDesign.setsApplicationTitle)
         TApplication::instance()->setTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
+    setCodeColumns();
     for (int column = 0; column < TStringGrid::ColCount; ++column) {
         gridSrchResult->setColWidth(column, column == 0 ? 65 : 200);
         const int crossReferenceWidth = column == 0 || column == 3 ? 258 : 80;
@@ -111,6 +138,15 @@ void TWorkspaceFrame::prepare() {
     cmbOrder->setCurrentIndex(scCode);
     fillA2IGrid(crossRefController->loadA2IData());
     fillI2AGrid(crossRefController->loadI2AData());
+}
+
+void TWorkspaceFrame::setCodeColumns() {
+    gridSrchResult->setCodeColumns(columnsOf(fDesign.searchColumns, {&TOccupation::Code}));
+    // Each table's own code first: the ASCO code on the A2I page, the ISCO code on the I2A page.
+    gridA2I->setCodeColumns(columnsOf(fDesign.crossReferenceColumns,
+                                      {&TCrossReference::ArabicCode, &TCrossReference::InternationalCode}));
+    gridI2A->setCodeColumns(columnsOf(fDesign.crossReferenceColumns,
+                                      {&TCrossReference::InternationalCode, &TCrossReference::ArabicCode}));
 }
 
 void TWorkspaceFrame::treeLoaderProgress(QObject*, int percent, const QString&) {
@@ -239,12 +275,32 @@ void TWorkspaceFrame::handleSearchExit(TOccupationList SearchResult, TSearchStat
 }
 
 void TWorkspaceFrame::fillSearchResults(TOccupationList list) {
-    if (cmbOrder->currentIndex() == scSkillLevel) {
-        const auto compare = rdOrderASC->isChecked() ? compareSkillLevelAsc : compareSkillLevelDesc;
-        std::sort(list.begin(), list.end(),
-                  [compare](const auto& item1, const auto& item2) { return compare(*item1, *item2) < 0; });
-    }
+    sortSearchResults(list);
     gridSrchResult->assignRows(std::make_unique<TRecordRows<TOccupation>>(std::move(list), fDesign.searchColumns));
+}
+
+void TWorkspaceFrame::resortSearchResults() {
+    gridSrchResult->reorderRecords<TOccupation>([this](TOccupationList& list) { sortSearchResults(list); });
+}
+
+void TWorkspaceFrame::sortSearchResults(TOccupationList& list) const {
+    // The choice and the direction as they are now. The query ordered the hits already
+    // unless either has changed since it started; sorting a sorted list keeps its order.
+    const int choice = cmbOrder->currentIndex();
+    if (choice < 0)
+        return;
+    const bool descending = rdOrderDESC->isChecked();
+    std::function<int(const TOccupation&, const TOccupation&)> compare;
+    if (choice == scSkillLevel)
+        compare = descending ? compareSkillLevelDesc : compareSkillLevelAsc;
+    else
+        compare = [text = kSortTextOfChoice[static_cast<size_t>(choice)], descending](const TOccupation& item1,
+                                                                                      const TOccupation& item2) {
+            const int order = compareCodePoints((item1.*text)(), (item2.*text)());
+            return descending ? -order : order;
+        };
+    std::stable_sort(list.begin(), list.end(),
+                     [&compare](const auto& item1, const auto& item2) { return compare(*item1, *item2) < 0; });
 }
 
 int TWorkspaceFrame::compareSkillLevelAsc(const TOccupation& item1, const TOccupation& item2) {
@@ -265,6 +321,8 @@ void TWorkspaceFrame::gridSrchResultDblClick() {
     treeOccupations->Select(node);
     treeOccupationsClick();
     showPage(pgView);
+    // The arrow keys go on from the hit.
+    treeOccupations->setFocus(Qt::OtherFocusReason);
 }
 
 void TWorkspaceFrame::btnA2ISearchClick() {

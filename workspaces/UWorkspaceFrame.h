@@ -77,6 +77,11 @@ private:
     void handleSearchExit(TOccupationList SearchResult, TSearchStatus Result);
     void handleSearchProgress(QObject* Sender, int percent);
     void fillSearchResults(TOccupationList list);
+    // Orders the hits by the sort choice and direction of the moment.
+    void sortSearchResults(TOccupationList& list) const;
+    // Orders the hits shown again, when the sort choice or direction changes.
+    void resortSearchResults();
+    void setCodeColumns();
     void fillA2IGrid(TCrossReferenceList list);
     void fillI2AGrid(TCrossReferenceList list);
     void fillCrossReferenceGrid(TStringGrid& grid, TCrossReferenceList list);

@@ -18,6 +18,15 @@ namespace {
 
 constexpr int kSideButtonWidth = 161;
 constexpr int kSideButtonHeight = 46;
+constexpr int kSideColumnMargin = 3;
+// The design sizes of the grids, which they have at the window's starting size.
+constexpr QSize kSearchGridSize(693, 291);
+constexpr QSize kCrossReferenceGridSize(703, 475);
+// The room around a page and inside its group boxes.
+constexpr int kPageMargin = 2;
+constexpr int kBoxMargin = 6;
+constexpr int kBoxTopMargin = 2;
+constexpr int kBoxSpacing = 3;
 
 // A read-only field that keeps the direction of its content, whatever the frame's.
 void setContentDirection(QWidget* field, Qt::LayoutDirection direction) {
@@ -85,8 +94,16 @@ void TBuilder::buildHeader() {
     ui.Panel1->setAutoFillBackground(true);
     ui.Panel1->setPalette(QPalette(Qt::white));
     ui.imgHeader = make<TImage>(ui.Panel1, QStringLiteral("imgHeader"));
-    ui.imgHeader->setGeometry(0, 4, 904, 114);
+    ui.imgHeader->resize(904, 114);
     ui.imgHeader->loadPicture(design.banner);
+    // A window narrower than the picture cuts its trailing end.
+    ui.imgHeader->setMaximumWidth(904);
+    ui.imgHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The banner keeps to the leading side, its emblem at the frame's edge, as the window grows.
+    auto* layout = new QHBoxLayout(ui.Panel1);
+    layout->setContentsMargins(0, 4, 0, 5);
+    layout->addWidget(ui.imgHeader);
+    layout->addStretch();
     frame->layout()->addWidget(ui.Panel1);
 }
 
@@ -94,11 +111,11 @@ QWidget* TBuilder::buildSideColumn() {
     ui.pnlButtons = make<TPanel>(frame, QStringLiteral("pnlButtons"));
     ui.pnlButtons->setAutoFillBackground(true);
     ui.pnlButtons->setPalette(QPalette(Qt::white));
-    ui.pnlButtons->setFixedWidth(kSideButtonWidth + 10);
+    ui.pnlButtons->setFixedWidth(kSideButtonWidth + 2 * kSideColumnMargin);
     if (design.sideColumnBevel)
         ui.pnlButtons->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QVBoxLayout(ui.pnlButtons);
-    layout->setContentsMargins(5, 6, 5, 6);
+    layout->setContentsMargins(kSideColumnMargin, 6, kSideColumnMargin, 6);
     layout->setSpacing(6);
     for (size_t place = 0; place < ui.sideButtons.size(); ++place) {
         const TFrameDesign::TSideButton& side = design.sideButtons[place];
@@ -120,6 +137,9 @@ QWidget* TBuilder::buildViewPage() {
     grid->setVerticalSpacing(5);
     const auto addField = [&](const QString& labelName, QWidget* field, Qt::LayoutDirection direction) {
         const int line = grid->rowCount();
+        // The memos share the height the window gives beyond the design.
+        if (qobject_cast<QPlainTextEdit*>(field))
+            grid->setRowStretch(line, 1);
         TLabel* caption = label(details, labelName);
         caption->setBuddy(field);
         grid->addWidget(caption, line, 0, Qt::AlignTop);
@@ -129,13 +149,14 @@ QWidget* TBuilder::buildViewPage() {
     const auto memo = [&](const QString& name, int height) {
         auto* field = make<QPlainTextEdit>(details, name);
         field->setReadOnly(true);
-        field->setFixedHeight(height);
+        field->setMinimumHeight(height);
         field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         return field;
     };
     const auto edit = [&](const QString& name) {
         auto* field = make<QLineEdit>(details, name);
         field->setReadOnly(true);
+        showWholeTextInToolTip(field);
         return field;
     };
     addField(QStringLiteral("Label1"), ui.edtOccCode = edit(QStringLiteral("edtOccCode")), Qt::LeftToRight);
@@ -146,13 +167,13 @@ QWidget* TBuilder::buildViewPage() {
     addField(QStringLiteral("Label8"), ui.memOccEnDesc = memo(QStringLiteral("memOccEnDesc"), 90), Qt::LeftToRight);
     addField(QStringLiteral("Label7"), ui.memOccFrDesc = memo(QStringLiteral("memOccFrDesc"), 90), Qt::LeftToRight);
     addField(QStringLiteral("Label9"), ui.memOccDetDesc = memo(QStringLiteral("memOccDetDesc"), 98), Qt::RightToLeft);
-    grid->setRowStretch(grid->rowCount(), 1);
 
     auto* structure = make<QGroupBox>(page, QStringLiteral("GroupBox1"));
     ui.treeOccupations = make<TTreeView>(structure, QStringLiteral("treeOccupations"));
     (new QVBoxLayout(structure))->addWidget(ui.treeOccupations);
 
     auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     layout->addWidget(details, 1);
     layout->addWidget(structure, 1);
     return page;
@@ -162,6 +183,8 @@ QWidget* TBuilder::buildSearchPage() {
     auto* page = make<QWidget>(frame, QStringLiteral("tabshtSearch"));
 
     auto* criteria = make<QGroupBox>(page, QStringLiteral("GroupBox3"));
+    // The height the window gives beyond the design goes to the results.
+    criteria->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     ui.rdSrchCode = make<QRadioButton>(criteria, QStringLiteral("rdSrchCode"));
     ui.rdSrchCode->setFont(boldFont(ui.rdSrchCode));
     ui.rdSrchCode->setChecked(true);
@@ -170,18 +193,29 @@ QWidget* TBuilder::buildSearchPage() {
     codeHalf->addWidget(ui.rdSrchCode);
     codeHalf->addLayout(row({label(criteria, QStringLiteral("Label12")), ui.edtSrchCode}, false));
     codeHalf->addStretch();
+    // The search button and the status line stand in the room below the code, which leaves
+    // the result grid its designed height within the window's designed size.
+    ui.btnSearch = make<QPushButton>(criteria, QStringLiteral("btnSearch"));
+    ui.btnSearch->setDefault(true);
+    ui.lblSrchStatus = label(criteria, QStringLiteral("lblSrchStatus"));
+    ui.lblSrchStatus->setFont(boldFont(ui.lblSrchStatus));
+    ui.lblSrchStatus->setFixedWidth(282);
+    codeHalf->addLayout(row({ui.btnSearch}));
+    codeHalf->addWidget(ui.lblSrchStatus);
 
     ui.rdSrchKeyword = make<QRadioButton>(criteria, QStringLiteral("rdSrchKeyword"));
     ui.rdSrchKeyword->setFont(boldFont(ui.rdSrchKeyword));
     ui.edtSrchTitle = make<QLineEdit>(criteria, QStringLiteral("edtSrchTitle"));
     ui.edtSrchDesc = make<QLineEdit>(criteria, QStringLiteral("edtSrchDesc"));
     auto* levels = new QGridLayout;
+    levels->setVerticalSpacing(0);
     for (int level = 0; level < 5; ++level) {
         auto* box = make<QCheckBox>(criteria, QStringLiteral("chboxLevel%1").arg(level + 1));
         ui.chboxLevels[static_cast<size_t>(level)] = box;
         levels->addWidget(box, level / 3, level % 3);
     }
     auto* keywordFields = new QGridLayout;
+    keywordFields->setVerticalSpacing(kBoxSpacing);
     keywordFields->addWidget(label(criteria, QStringLiteral("lbl")), 0, 0);
     keywordFields->addWidget(ui.edtSrchTitle, 0, 1);
     keywordFields->addWidget(label(criteria, QStringLiteral("Label10")), 1, 0);
@@ -189,21 +223,17 @@ QWidget* TBuilder::buildSearchPage() {
     keywordFields->addWidget(label(criteria, QStringLiteral("Label13")), 2, 0, Qt::AlignTop);
     keywordFields->addLayout(levels, 2, 1);
     auto* keywordHalf = new QVBoxLayout;
+    keywordHalf->setSpacing(kBoxSpacing);
     keywordHalf->addWidget(ui.rdSrchKeyword);
     keywordHalf->addLayout(keywordFields);
 
     auto* criteriaLayout = new QHBoxLayout(criteria);
+    criteriaLayout->setContentsMargins(kBoxMargin, kBoxTopMargin, kBoxMargin, kBoxTopMargin);
     criteriaLayout->addLayout(codeHalf, 2);
     auto* divider = new TBevel(Qt::Vertical, criteria);
     divider->setObjectName(QStringLiteral("Bevel1"));
     criteriaLayout->addWidget(divider);
     criteriaLayout->addLayout(keywordHalf, 3);
-
-    ui.btnSearch = make<QPushButton>(page, QStringLiteral("btnSearch"));
-    ui.btnSearch->setDefault(true);
-    ui.lblSrchStatus = label(page, QStringLiteral("lblSrchStatus"));
-    ui.lblSrchStatus->setFont(boldFont(ui.lblSrchStatus));
-    ui.lblSrchStatus->setFixedWidth(282);
 
     auto* results = make<QGroupBox>(page, QStringLiteral("GroupBox4"));
     ui.cmbOrder = make<QComboBox>(results, QStringLiteral("cmbOrder"));
@@ -212,14 +242,20 @@ QWidget* TBuilder::buildSearchPage() {
     ui.rdOrderASC->setChecked(true);
     ui.rdOrderDESC = make<QRadioButton>(results, QStringLiteral("rdOrderDESC"));
     ui.gridSrchResult = make<TStringGrid>(results, QStringLiteral("gridSrchResult"));
+    ui.gridSrchResult->setMinimumSize(kSearchGridSize);
     auto* resultsLayout = new QVBoxLayout(results);
+    // The search grid is designed a little narrower than the cross-reference grids.
+    constexpr int kNarrower = 5;
+    resultsLayout->setContentsMargins(kBoxMargin + kNarrower, kBoxTopMargin, kBoxMargin + kNarrower, kBoxTopMargin);
+    resultsLayout->setSpacing(kBoxSpacing);
     resultsLayout->addLayout(
         row({label(results, QStringLiteral("Label11")), ui.cmbOrder, ui.rdOrderASC, ui.rdOrderDESC}));
     resultsLayout->addWidget(ui.gridSrchResult, 1);
 
     auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    layout->setSpacing(kBoxSpacing);
     layout->addWidget(criteria);
-    layout->addLayout(row({ui.btnSearch, ui.lblSrchStatus}));
     layout->addWidget(results, 1);
     return page;
 }
@@ -235,10 +271,15 @@ QWidget* TBuilder::buildCrossReferencePage(const TCrossReferencePageNames& names
     button = make<QPushButton>(box, names.button);
     button->setDefault(true);
     grid = make<TStringGrid>(box, names.grid);
+    grid->setMinimumSize(kCrossReferenceGridSize);
     auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(kBoxMargin, kBoxTopMargin, kBoxMargin, kBoxTopMargin);
+    boxLayout->setSpacing(kBoxSpacing);
     boxLayout->addLayout(row({label(box, names.label), edit, button}, false));
     boxLayout->addWidget(grid, 1);
-    (new QVBoxLayout(page))->addWidget(box);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    layout->addWidget(box);
     return page;
 }
 
@@ -253,9 +294,8 @@ void TWorkspaceFrameUi::setupUi(QFrame* frame, const TFrameDesign& design) {
     TBuilder builder(*this, frame, design);
     builder.buildHeader();
     auto* body = new QHBoxLayout;
-    // The frame is a little wider than the window: the side column keeps clear of the edge.
-    body->setContentsMargins(8, 0, 4, 4);
-    body->setSpacing(4);
+    body->setContentsMargins(2, 0, 2, 2);
+    body->setSpacing(2);
     body->addWidget(builder.buildSideColumn());
     pageControl = new QTabWidget(frame);
     pageControl->setObjectName(design.pageControlName);

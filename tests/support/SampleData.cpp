@@ -78,6 +78,8 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"ORDER_EN_TITLE", "Order: English title"},
     {"ORDER_FN_TITLE", "Order: French title"},
     {"ORDER_EN_SKILL", "Order: skill level"},
+    {"MSG_COPY_CODE", "Copy the code"},
+    {"MSG_COPY_ROW", "Copy the row"},
 };
 
 void writeCatalogue(const QString& fileName, TLanguage language) {
