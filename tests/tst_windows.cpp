@@ -48,9 +48,7 @@ bool cutAtItsEnd(const QString& cut, const QString& whole) {
 }
 
 // The side button that shows the page of each grid.
-int pageOfGrid(const QString& grid) {
-    return grid == "gridSrchResult" ? kSearchPage : grid == "gridA2I" ? 2 : 3;
-}
+int pageOfGrid(const QString& grid) { return grid == "gridSrchResult" ? kSearchPage : grid == "gridA2I" ? 2 : 3; }
 
 std::unique_ptr<TOccupation> occupation(const QString& code, const QString& arabic, const QString& english,
                                         const QString& french) {
@@ -300,8 +298,8 @@ private slots:
         for (int row : rows)
             expected.append(gridRow(shown, row + 1).join('\t'));
         QCOMPARE(clipboard(), expected.join('\n') + '\n');
-        QVERIFY(clipboard().startsWith(text(name == "gridSrchResult" ? "MSG_SEARCH_RESULTS_CODE"
-                                                                     : crossReferenceHeaderKeys(language())[0])));
+        QVERIFY(clipboard().startsWith(
+            text(name == "gridSrchResult" ? "MSG_SEARCH_RESULTS_CODE" : crossReferenceHeaderKeys(language())[0])));
     }
 
     void copyFromContextMenu_data() {
@@ -351,8 +349,8 @@ private slots:
         QCOMPARE(clipboard(), QString("2221013"));
         actions[1]->trigger();
         const SampleOccupation& row = sampleOccupation("2221013");
-        QCOMPARE(clipboard(), QStringList({row.code, row.arabicTitle, row.englishTitle, row.frenchTitle}).join('\t') +
-                                  '\n');
+        QCOMPARE(clipboard(),
+                 QStringList({row.code, row.arabicTitle, row.englishTitle, row.frenchTitle}).join('\t') + '\n');
     }
 
     void treeNodeToolTip_data() {
@@ -377,7 +375,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("tipped");
         const QString longEnglish = QString("Supervisor of maintenance planning for electrical equipment ").repeated(3);
-        QTest::newRow("short English title") << "edtOccErTitle" << "Theatre nurse" << false;
+        QTest::newRow("short English title") << "edtOccErTitle"
+                                             << "Theatre nurse" << false;
         QTest::newRow("long English title") << "edtOccErTitle" << longEnglish << true;
         QTest::newRow("long Arabic title")
             << "edtOccArTitle" << QString("مسؤول تخطيط أعمال صيانة المعدات الكهربائية ").repeated(4) << true;
@@ -402,16 +401,13 @@ private slots:
         std::reverse(byCodeDown.begin(), byCodeDown.end());
         QTest::newRow("code, descending") << 0 << true << byCodeDown;
         QTest::newRow("Arabic title") << 1 << false << byCode;
-        QTest::newRow("English title") << 2 << false
-                                       << QStringList{"2221021", "2221032", "22",   "2222015", "2222",
-                                                      "222",     "2221",    "2",    "2221013"};
+        QTest::newRow("English title") << 2 << false << QStringList{"2221021", "2221032", "22", "2222015", "2222",
+                                                                    "222",     "2221",    "2",  "2221013"};
         QTest::newRow("French title, descending") << 3 << true << byCodeDown;
-        QTest::newRow("skill level") << 4 << false
-                                     << QStringList{"2",       "22",      "222",     "2221",   "2222",
-                                                    "2221021", "2221032", "2221013", "2222015"};
+        QTest::newRow("skill level") << 4 << false << QStringList{"2",       "22",      "222",     "2221",   "2222",
+                                                                  "2221021", "2221032", "2221013", "2222015"};
         QTest::newRow("skill level, descending")
-            << 4 << true
-            << QStringList{"2222015", "2221013", "2221032", "2221021", "2222", "2221", "222", "22", "2"};
+            << 4 << true << QStringList{"2222015", "2221013", "2221032", "2221021", "2222", "2221", "222", "22", "2"};
     }
     void resortWithoutQuery() {
         QFETCH(int, choice);

@@ -41,7 +41,8 @@ TShownCell layoutCell(const QStyleOptionViewItem& item) {
     const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
     // The text margin the style leaves inside a cell.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
-    cell.rect = style->subElementRect(QStyle::SE_ItemViewItemText, &inView, item.widget).adjusted(margin, 0, -margin, 0);
+    cell.rect =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &inView, item.widget).adjusted(margin, 0, -margin, 0);
     cell.text = item.fontMetrics.elidedText(item.text, Qt::ElideRight, cell.rect.width());
     // Where not even the ellipsis fits, nothing is drawn rather than part of a text.
     if (item.fontMetrics.horizontalAdvance(cell.text) > cell.rect.width())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QTableView>
 #include <QList>
+#include <QTableView>
 #include <array>
 #include <functional>
 #include <memory>

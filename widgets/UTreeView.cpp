@@ -58,7 +58,8 @@ std::unique_ptr<QMenu> TTreeView::contextMenuAt(const QPoint& pos) {
         return nullptr;
     auto menu = std::make_unique<QMenu>(this);
     const QString code = occupation->Code();
-    const QString row = tabSeparated({code, occupation->ArabicTitle(), occupation->EnglishTitle(), occupation->FrenshTitle()});
+    const QString row =
+        tabSeparated({code, occupation->ArabicTitle(), occupation->EnglishTitle(), occupation->FrenshTitle()});
     menu->addAction(catalogueText("MSG_COPY_CODE", "Copy code"), this,
                     [code] { QApplication::clipboard()->setText(code); });
     menu->addAction(catalogueText("MSG_COPY_ROW", "Copy row"), this,

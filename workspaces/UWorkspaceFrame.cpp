@@ -40,7 +40,9 @@ constexpr std::array<const QString& (TOccupation::*)() const, 4> kSortTextOfChoi
 // is a proper prefix of the other first.
 int compareCodePoints(const QString& text1, const QString& text2) {
     // UTF-16 puts U+E000 to U+FFFF after the surrogates that code the later planes.
-    const auto rank = [](char16_t unit) { return unit < 0xD800 ? unit : unit >= 0xE000 ? unit - 0x800 : unit + 0x2000; };
+    const auto rank = [](char16_t unit) {
+        return unit < 0xD800 ? unit : unit >= 0xE000 ? unit - 0x800 : unit + 0x2000;
+    };
     const qsizetype common = std::min(text1.size(), text2.size());
     for (qsizetype i = 0; i < common; ++i)
         if (text1[i] != text2[i])
@@ -49,7 +51,8 @@ int compareCodePoints(const QString& text1, const QString& text2) {
 }
 
 // The grid columns that show the given record texts, in the order given.
-template <class Columns> QList<int> columnsOf(const Columns& columns, std::initializer_list<typename Columns::value_type> texts) {
+template <class Columns>
+QList<int> columnsOf(const Columns& columns, std::initializer_list<typename Columns::value_type> texts) {
     QList<int> found;
     for (const auto text : texts)
         found.append(static_cast<int>(std::find(columns.begin(), columns.end(), text) - columns.begin()));
@@ -143,10 +146,10 @@ void TWorkspaceFrame::prepare() {
 void TWorkspaceFrame::setCodeColumns() {
     gridSrchResult->setCodeColumns(columnsOf(fDesign.searchColumns, {&TOccupation::Code}));
     // Each table's own code first: the ASCO code on the A2I page, the ISCO code on the I2A page.
-    gridA2I->setCodeColumns(columnsOf(fDesign.crossReferenceColumns,
-                                      {&TCrossReference::ArabicCode, &TCrossReference::InternationalCode}));
-    gridI2A->setCodeColumns(columnsOf(fDesign.crossReferenceColumns,
-                                      {&TCrossReference::InternationalCode, &TCrossReference::ArabicCode}));
+    gridA2I->setCodeColumns(
+        columnsOf(fDesign.crossReferenceColumns, {&TCrossReference::ArabicCode, &TCrossReference::InternationalCode}));
+    gridI2A->setCodeColumns(
+        columnsOf(fDesign.crossReferenceColumns, {&TCrossReference::InternationalCode, &TCrossReference::ArabicCode}));
 }
 
 void TWorkspaceFrame::treeLoaderProgress(QObject*, int percent, const QString&) {

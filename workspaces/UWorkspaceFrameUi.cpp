@@ -97,8 +97,9 @@ void TBuilder::buildHeader() {
     ui.imgHeader->resize(904, 114);
     ui.imgHeader->loadPicture(design.banner);
     // A window narrower than the picture cuts its trailing end.
+    ui.imgHeader->setMinimumWidth(1);
     ui.imgHeader->setMaximumWidth(904);
-    ui.imgHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    ui.imgHeader->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The banner keeps to the leading side, its emblem at the frame's edge, as the window grows.
     auto* layout = new QHBoxLayout(ui.Panel1);
     layout->setContentsMargins(0, 4, 0, 5);
