@@ -91,7 +91,7 @@ bool TWorkspaceFrame::initilaize() {
 void TWorkspaceFrame::prepare() {
     if (fDesign.setsApplicationTitle)
         TApplication::instance()->setTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
-    for (int column = 0; column < TStringGrid::ColCount; ++column) {
+    for (int column = 0; column < gridSrchResult->ColCount(); ++column) {
         gridSrchResult->setColWidth(column, column == 0 ? 65 : 200);
         const int crossReferenceWidth = column == 0 || column == 3 ? 258 : 80;
         gridA2I->setColWidth(column, crossReferenceWidth);
@@ -99,7 +99,7 @@ void TWorkspaceFrame::prepare() {
     }
     showPage(pgView);
     switchSearchMode();
-    for (int column = 0; column < TStringGrid::ColCount; ++column) {
+    for (int column = 0; column < gridSrchResult->ColCount(); ++column) {
         const auto index = static_cast<size_t>(column);
         gridSrchResult->setHeaderCell(column, systemMessage.get(fDesign.searchHeaderKeys[index]));
         const QString crossReferenceHeader = systemMessage.get(fDesign.crossReferenceHeaderKeys[index]);
