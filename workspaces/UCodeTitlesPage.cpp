@@ -414,6 +414,7 @@ void TCodeTitlesPage::fileRowsCoded(std::vector<TCodedRow> rows) {
 void TCodeTitlesPage::fileCodingFinished(const QString& error) {
     const bool complete =
         fIncomingBegan && error.isEmpty() && static_cast<int>(fIncoming.size()) == prgCoding->maximum();
+    fFileCoder = nullptr; // it is ending; the page may save at once
     setCodingControls(false);
     if (fIncomingBegan) {
         // The rows coded so far replace the rows shown, also when coding was cancelled.
@@ -454,7 +455,7 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
 QString TCodeTitlesPage::suggestionText(const TCodedRow& row, size_t index) const {
     if (index >= row.suggestions.size())
         return {};
-    const TCodeSuggestion& suggestion = row.suggestions[index];
+    const TSuggestedCode& suggestion = row.suggestions[index];
     return QStringLiteral("%1 %2 (%3)").arg(suggestion.code, titleOf(suggestion.code)).arg(suggestion.score);
 }
 
@@ -487,7 +488,7 @@ void TCodeTitlesPage::codedRowChanged() {
     if (!fCodedRows || row < 0 || row >= fCodedRows->count())
         return;
     const TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
-    for (const TCodeSuggestion& suggestion : coded.suggestions)
+    for (const TSuggestedCode& suggestion : coded.suggestions)
         cmbChoice->addItem(suggestion.code + u' ' + titleOf(suggestion.code), suggestion.code);
     cmbChoice->setEditText(coded.code);
 }
@@ -507,7 +508,7 @@ void TCodeTitlesPage::btnApplyChoiceClick() {
         return;
     const auto suggested =
         std::find_if(coded.suggestions.begin(), coded.suggestions.end(),
-                     [&typed](const TCodeSuggestion& suggestion) { return suggestion.code == typed; });
+                     [&typed](const TSuggestedCode& suggestion) { return suggestion.code == typed; });
     coded.code = typed;
     coded.score = suggested == coded.suggestions.end() ? -1 : suggested->score;
     coded.byPerson = true;

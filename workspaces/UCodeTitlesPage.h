@@ -43,7 +43,6 @@ public:
     // Stops the page's workers: before the database they read goes.
     void stopWorkers();
     bool indexReady() const { return fCoder != nullptr; }
-    bool fileCoding() const { return !fFileCoder.isNull(); }
 
 public slots:
     // Codes the titles of a file: column is the CSV column (from 0) that holds them, or -1

@@ -66,7 +66,9 @@ void TFileCoder::codeRow(TCodedRow& row) {
         row.problem = result.reason;
         return;
     }
-    row.suggestions = std::move(result.suggestions);
+    // Only what the rows show is kept: 100,000 rows stay small.
+    for (const TCodeSuggestion& suggestion : result.suggestions)
+        row.suggestions.push_back({suggestion.code, suggestion.score});
     if (!row.suggestions.empty()) {
         row.code = row.suggestions.front().code;
         row.score = row.suggestions.front().score;

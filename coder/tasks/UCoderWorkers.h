@@ -50,13 +50,19 @@ private:
     TOnResult fOnResult;
 };
 
+// A code suggested for a row of a file, with its score.
+struct TSuggestedCode {
+    QString code;
+    int score = 0;
+};
+
 // One row of a coded file: the row as read, the coder's suggestions and the code chosen.
 struct TCodedRow {
     qint64 line = 0; // data row for CSV, line for text
     QStringList fields;
     QString input;
     QString problem; // why the row has no suggestion: unreadable or refused
-    std::vector<TCodeSuggestion> suggestions;
+    std::vector<TSuggestedCode> suggestions;
     QString code;   // the chosen code, empty for none
     int score = -1; // the chosen suggestion's score, -1 for a code typed by a person
     bool byPerson = false;
