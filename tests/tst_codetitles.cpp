@@ -234,6 +234,7 @@ private slots:
     void aChangedChoiceIsSaved() {
         codeFile(writeFile("two.txt", "Theatre nurse\nMidwife\n"), -1);
         QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2221013", "2222015"}));
+        QVERIFY(get<QPushButton>("btnSaveCoded").isEnabled());
         auto& choice = get<QComboBox>("cmbChoice");
         auto& apply = get<QPushButton>("btnApplyChoice");
 

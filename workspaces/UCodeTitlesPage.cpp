@@ -415,7 +415,6 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
     const bool complete =
         fIncomingBegan && error.isEmpty() && static_cast<int>(fIncoming.size()) == prgCoding->maximum();
     fFileCoder = nullptr; // it is ending; the page may save at once
-    setCodingControls(false);
     if (fIncomingBegan) {
         // The rows coded so far replace the rows shown, also when coding was cancelled.
         auto rows = std::make_unique<TCodedRows>(
@@ -447,6 +446,7 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
     } else {
         lblCodingStatus->clear();
     }
+    setCodingControls(false);
     if (!error.isEmpty())
         ShowFailure(text("MSG_CODE_FILE_BAD"), error);
     emit fileCodingEnded();
