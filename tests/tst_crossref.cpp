@@ -156,7 +156,7 @@ private slots:
         const QHeaderView& header = *shown.horizontalHeader();
         // Left to right on screen, whatever the grid's direction.
         QList<std::pair<int, QString>> onScreen;
-        for (int column = 0; column < TStringGrid::ColCount; ++column)
+        for (int column = 0; column < shown.ColCount(); ++column)
             onScreen.append({header.sectionViewportPosition(column), shown.Cells(column, 0)});
         std::sort(onScreen.begin(), onScreen.end());
         QCOMPARE(onScreen.first().second, text("MSG_GRID_INT_TITLE"));

@@ -110,6 +110,11 @@ public:
         endResetModel();
     }
     const QString& header(int column) const { return fHeaders[static_cast<size_t>(column)]; }
+    void setColumnCount(int count) {
+        beginResetModel();
+        fHeaders.resize(static_cast<size_t>(count));
+        endResetModel();
+    }
     void setHeader(int column, const QString& text) {
         fHeaders[static_cast<size_t>(column)] = text;
         emit headerDataChanged(Qt::Horizontal, column, column);
@@ -117,7 +122,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : fRows->count(); }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : TStringGrid::ColCount;
+        return parent.isValid() ? 0 : static_cast<int>(fHeaders.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid())
@@ -132,7 +137,7 @@ public:
 
 private:
     std::unique_ptr<TGridRows> fRows;
-    std::array<QString, TStringGrid::ColCount> fHeaders;
+    std::vector<QString> fHeaders = std::vector<QString>(4);
 };
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make_unique<TStringGridModel>()) {
@@ -159,6 +164,10 @@ TStringGrid::~TStringGrid() {
 }
 
 int TStringGrid::RowCount() const { return rows().count() + 1; }
+
+int TStringGrid::ColCount() const { return fModel->columnCount(); }
+
+void TStringGrid::setColCount(int count) { fModel->setColumnCount(count); }
 
 QString TStringGrid::Cells(int column, int row) const {
     return row == 0 ? fModel->header(column) : rows().cell(row - 1, column);

@@ -51,7 +51,7 @@ struct TShownCell {
     QRect rect;
 };
 
-// A grid of four text columns under one fixed header row. Filling it hands it a whole
+// A grid of text columns, four unless set otherwise, under one fixed header row. Filling it hands it a whole
 // set of rows at once, which it shows through one model reset whatever their number.
 // Rows are addressed as Qt does, data rows from 0; Cells and RowCount keep the header
 // as row 0, as the pages' handlers count it. It scrolls sideways by the pixel, its last
@@ -61,13 +61,13 @@ class TStringGrid : public QTableView {
     Q_OBJECT
 
 public:
-    static constexpr int ColCount = 4;
-
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
     // The rows with the header row: one more than the data rows.
     int RowCount() const;
+    int ColCount() const;
+    void setColCount(int count);
     // The text of a cell; row 0 is the header row.
     QString Cells(int column, int row) const;
     void setHeaderCell(int column, const QString& text);

@@ -34,6 +34,7 @@ QHash<QString, QString> arabicCaptions() {
         {"Label16", "ابحث عن:"},
         {"btnA2ISearch", "بحث"},
         {"btnsrchI2A", "بحث"},
+        {"btnCodeTitles", "ترميز المسميات"},
     };
     for (int level = 1; level <= 5; ++level)
         captions.insert(QStringLiteral("chboxLevel%1").arg(level), QStringLiteral("مستوى %1").arg(level));

@@ -32,6 +32,7 @@ QHash<QString, QString> englishCaptions() {
         {"Label16", "Keyword"},
         {"btnA2ISearch", "Search"},
         {"btnsrchI2A", "Search"},
+        {"btnCodeTitles", "Code Titles"},
     };
     for (int level = 1; level <= 5; ++level)
         captions.insert(QStringLiteral("chboxLevel%1").arg(level), QStringLiteral("Level %1").arg(level));

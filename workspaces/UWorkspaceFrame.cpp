@@ -12,6 +12,7 @@
 #include "widgets/UMessageBox.h"
 #include "widgets/UTreeView.h"
 #include "workers/UTreeController.h"
+#include "workspaces/UCodeTitlesPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,7 +75,11 @@ TWorkspaceFrame::TWorkspaceFrame(const TFrameDesign& design, QWidget* parent) : 
     bindHandlers();
 }
 
-TWorkspaceFrame::~TWorkspaceFrame() = default;
+TWorkspaceFrame::~TWorkspaceFrame() {
+    // The page's workers read the database, which goes with the controllers before the
+    // page goes with the frame's children.
+    pageCodeTitles->stopWorkers();
+}
 
 void TWorkspaceFrame::bindHandlers() {
     connect(treeOccupations, &TTreeView::nodeClicked, this, guarded([this] { treeOccupationsClick(); }));
@@ -88,6 +93,8 @@ void TWorkspaceFrame::bindHandlers() {
     connect(edtA2I, &QLineEdit::textChanged, this, guarded([this] { btnA2ISearchClick(); }));
     bindClick(btnsrchI2A, [this] { btnsrchI2AClick(); });
     connect(edtI2A, &QLineEdit::textChanged, this, guarded([this] { btnsrchI2AClick(); }));
+    bindClick(btnCodeTitles, [this] { btnCodeTitlesClick(); });
+    connect(pageCodeTitles, &TCodeTitlesPage::occupationOpened, this, guarded([this](int id) { openOccupation(id); }));
 }
 
 void TWorkspaceFrame::bindClick(QPushButton* button, const std::function<void()>& handler) {
@@ -121,7 +128,7 @@ void TWorkspaceFrame::prepare() {
     if (fDesign.setsApplicationTitle)
         TApplication::instance()->setTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
     setCodeColumns();
-    for (int column = 0; column < TStringGrid::ColCount; ++column) {
+    for (int column = 0; column < gridSrchResult->ColCount(); ++column) {
         gridSrchResult->setColWidth(column, column == 0 ? 65 : 200);
         const int crossReferenceWidth = column == 0 || column == 3 ? 258 : 80;
         gridA2I->setColWidth(column, crossReferenceWidth);
@@ -129,7 +136,7 @@ void TWorkspaceFrame::prepare() {
     }
     showPage(pgView);
     switchSearchMode();
-    for (int column = 0; column < TStringGrid::ColCount; ++column) {
+    for (int column = 0; column < gridSrchResult->ColCount(); ++column) {
         const auto index = static_cast<size_t>(column);
         gridSrchResult->setHeaderCell(column, systemMessage.get(fDesign.searchHeaderKeys[index]));
         const QString crossReferenceHeader = systemMessage.get(fDesign.crossReferenceHeaderKeys[index]);
@@ -141,6 +148,8 @@ void TWorkspaceFrame::prepare() {
     cmbOrder->setCurrentIndex(scCode);
     fillA2IGrid(crossRefController->loadA2IData());
     fillI2AGrid(crossRefController->loadI2AData());
+    btnCodeTitles->setText(systemMessage.get(QStringLiteral("MSG_CODE_TITLES_BUTTON")));
+    pageCodeTitles->prepare();
 }
 
 void TWorkspaceFrame::setCodeColumns() {
@@ -159,7 +168,11 @@ void TWorkspaceFrame::treeLoaderProgress(QObject*, int percent, const QString&) 
 
 void TWorkspaceFrame::treeLoaderExit(QObject*, TLoadStatus Result) {
     switch (Result) {
-    case TLoadStatus::tsSuccess: emit loadSucceeded(); return;
+    case TLoadStatus::tsSuccess:
+        // The coder's index is built on a worker from the tree's database; start-up goes on.
+        pageCodeTitles->buildIndex(*occupationTreeController->Database(), treeOccupations->Items());
+        emit loadSucceeded();
+        return;
     case TLoadStatus::tsTerminated:
         ShowMessage(QStringLiteral("Loading data has been terminated!! System will be shutting down"));
         break;
@@ -179,7 +192,7 @@ void TWorkspaceFrame::showAbout() { emit aboutRequested(); }
 void TWorkspaceFrame::closeProgram() { emit closeRequested(); }
 
 QPushButton* TWorkspaceFrame::defaultButton() const {
-    const std::array<QPushButton*, 4> defaults{nullptr, btnSearch, btnA2ISearch, btnsrchI2A};
+    const std::array<QPushButton*, 5> defaults{nullptr, btnSearch, btnA2ISearch, btnsrchI2A, nullptr};
     return defaults[static_cast<size_t>(pageControl->currentIndex())];
 }
 
@@ -318,9 +331,12 @@ int TWorkspaceFrame::compareSkillLevelDesc(const TOccupation& item1, const TOccu
 void TWorkspaceFrame::gridSrchResultDblClick() {
     // The current row; a double-click on the header acts on it too.
     const TOccupation* occupation = gridSrchResult->recordAt<TOccupation>(gridSrchResult->currentRow());
-    if (!occupation)
-        return;
-    TTreeNode* node = occupationTreeController->searchTree(treeOccupations->Items().GetFirstNode(), occupation->Id());
+    if (occupation)
+        openOccupation(occupation->Id());
+}
+
+void TWorkspaceFrame::openOccupation(int id) {
+    TTreeNode* node = occupationTreeController->searchTree(treeOccupations->Items().GetFirstNode(), id);
     treeOccupations->Select(node);
     treeOccupationsClick();
     showPage(pgView);
@@ -337,6 +353,8 @@ void TWorkspaceFrame::btnsrchI2AClick() {
     const QString keyword = edtI2A->text();
     fillI2AGrid(Trim(keyword).isEmpty() ? crossRefController->loadI2AData() : crossRefController->searchI2A(keyword));
 }
+
+void TWorkspaceFrame::btnCodeTitlesClick() { showPage(pgCodeTitles); }
 
 void TWorkspaceFrame::fillA2IGrid(TCrossReferenceList list) { fillCrossReferenceGrid(*gridA2I, std::move(list)); }
 

@@ -41,6 +41,8 @@ public:
     // The cross-reference pages.
     void btnA2ISearchClick();
     void btnsrchI2AClick();
+    // The Code Titles page.
+    void btnCodeTitlesClick();
 
 signals:
     // The tree load has got to percent (0 to 100); the frame then lets pending events run.
@@ -85,6 +87,7 @@ private:
     void fillA2IGrid(TCrossReferenceList list);
     void fillI2AGrid(TCrossReferenceList list);
     void fillCrossReferenceGrid(TStringGrid& grid, TCrossReferenceList list);
+    void openOccupation(int id);
     QPushButton* defaultButton() const;
 
     const TFrameDesign fDesign;

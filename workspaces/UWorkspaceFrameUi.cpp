@@ -2,6 +2,7 @@
 
 #include "widgets/UControls.h"
 #include "widgets/UTreeView.h"
+#include "workspaces/UCodeTitlesPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,6 +128,11 @@ QWidget* TBuilder::buildSideColumn() {
         if (place == static_cast<size_t>(TWorkspaceFrameUi::sbAbout))
             layout->addStretch();
         layout->addWidget(button);
+        if (place == static_cast<size_t>(TWorkspaceFrameUi::sbI2A)) {
+            ui.btnCodeTitles = make<QPushButton>(ui.pnlButtons, QStringLiteral("btnCodeTitles"));
+            ui.btnCodeTitles->setFixedSize(kSideButtonWidth, kSideButtonHeight);
+            layout->addWidget(ui.btnCodeTitles);
+        }
     }
     return ui.pnlButtons;
 }
@@ -312,6 +318,8 @@ void TWorkspaceFrameUi::setupUi(QFrame* frame, const TFrameDesign& design) {
         builder.buildCrossReferencePage({"tabCrossI2A", "GroupBox6", "Label16", "edtI2A", "btnsrchI2A", "gridI2A"},
                                         edtI2A, btnsrchI2A, gridI2A),
         design.pageCaptions[pgI2A]);
+    pageCodeTitles = new TCodeTitlesPage(design.direction == Qt::RightToLeft ? LangArabic : LangEnglish, frame);
+    pageControl->addTab(pageCodeTitles, design.captions.value(QStringLiteral("btnCodeTitles")));
     body->addWidget(pageControl, 1);
     frameLayout->addLayout(body, 1);
 }

@@ -20,6 +20,7 @@ class TImage;
 class TLabel;
 class TPanel;
 class TTreeView;
+class TCodeTitlesPage;
 
 // What sets one workspace frame apart from the other: its direction, its captions, the
 // names of the few controls that differ, and the column order of its grids.
@@ -54,7 +55,7 @@ struct TWorkspaceFrameUi {
     // The places of the side buttons.
     enum TSideButtonPlace { sbBrowse, sbSearch, sbA2I, sbI2A, sbAbout, sbClose };
     // The pages, in container order.
-    enum TPage { pgView, pgSearch, pgA2I, pgI2A };
+    enum TPage { pgView, pgSearch, pgA2I, pgI2A, pgCodeTitles };
 
     TPanel* Panel1 = nullptr;
     TImage* imgHeader = nullptr;
@@ -91,6 +92,9 @@ struct TWorkspaceFrameUi {
     QLineEdit* edtI2A = nullptr;
     QPushButton* btnsrchI2A = nullptr;
     TStringGrid* gridI2A = nullptr;
+    // The Code Titles page and its side button, below the cross-reference buttons.
+    QPushButton* btnCodeTitles = nullptr;
+    TCodeTitlesPage* pageCodeTitles = nullptr;
 
     // Makes every control on frame, as design names and captions it.
     void setupUi(QFrame* frame, const TFrameDesign& design);

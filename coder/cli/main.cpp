@@ -2,7 +2,7 @@
 
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
-#include "coder/cli/UTitleReader.h"
+#include "coder/tasks/UTitleReader.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -150,26 +150,27 @@ int codeTitles(const TOptions& options) {
         return kExitUnreadable;
     TTitleReader reader(options.input, options.column);
     writeOut(csvRow({"line", "input", "rank", "code", "unit_group", "score", "label"}));
-    const bool complete = reader.read([&](qint64 line, const QString& title, const QString& problem) {
-        const QString number = QString::number(line);
-        TCodingResult result;
-        if (problem.isEmpty())
-            result = coder->code(title, options.top);
-        else
-            result = {TCodingResult::TStatus::Refused, problem, {}};
-        if (result.status == TCodingResult::TStatus::Refused)
-            writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
-        QByteArray rows;
-        for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
-            const TCodeSuggestion& s = result.suggestions[rank];
-            rows += csvRow(
-                {number, title, QString::number(rank + 1), s.code, s.unitGroup, QString::number(s.score), s.label});
-        }
-        if (result.suggestions.empty())
-            rows += csvRow({number, title, {}, {}, {}, {}, {}});
-        writeOut(rows);
-        std::fflush(stdout); // a pipeline sees each title's rows as soon as they are known
-    });
+    const bool complete =
+        reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList&) {
+            const QString number = QString::number(line);
+            TCodingResult result;
+            if (problem.isEmpty())
+                result = coder->code(title, options.top);
+            else
+                result = {TCodingResult::TStatus::Refused, problem, {}};
+            if (result.status == TCodingResult::TStatus::Refused)
+                writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
+            QByteArray rows;
+            for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
+                const TCodeSuggestion& s = result.suggestions[rank];
+                rows += csvRow(
+                    {number, title, QString::number(rank + 1), s.code, s.unitGroup, QString::number(s.score), s.label});
+            }
+            if (result.suggestions.empty())
+                rows += csvRow({number, title, {}, {}, {}, {}, {}});
+            writeOut(rows);
+            std::fflush(stdout); // a pipeline sees each title's rows as soon as they are known
+        });
     if (!complete) {
         writeError(reader.error());
         return kExitUnreadable;

@@ -82,7 +82,7 @@ QString sideButtonName(TLanguage language, int place) {
 
 QStringList gridRow(const TStringGrid& grid, int row) {
     QStringList cells;
-    for (int column = 0; column < TStringGrid::ColCount; ++column)
+    for (int column = 0; column < grid.ColCount(); ++column)
         cells.append(grid.Cells(column, row));
     return cells;
 }

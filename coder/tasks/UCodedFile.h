@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Writes a table as CSV (RFC 4180: fields quoted where they need it, lines ending CR LF)
+// in UTF-8 with a byte-order mark, so that spreadsheet programs show Arabic. The table
+// goes to a temporary file beside path that replaces path only once it is complete.
+// Returns why it could not be written, or an empty text.
+QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows,
+                     const std::function<QStringList(qint64 row)>& fieldsOf);

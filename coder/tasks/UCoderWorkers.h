@@ -1,0 +1,107 @@
+#pragma once
+
+#include "coder/UTitleCoder.h"
+#include "platform/UThread.h"
+
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TSQLiteDatabase;
+
+// Builds the title coder's index from the open database; hands the coder, or why it
+// could not be built, to the UI thread.
+class TCoderIndexBuild final : public TThread {
+    Q_OBJECT
+
+public:
+    using TOnBuilt = std::function<void(std::unique_ptr<TTitleCoder> coder, const QString& failure)>;
+
+    TCoderIndexBuild(TSQLiteDatabase& database, TOnBuilt onBuilt);
+    ~TCoderIndexBuild() override;
+
+protected:
+    void Execute() override;
+
+private:
+    TSQLiteDatabase& fDatabase;
+    TOnBuilt fOnBuilt;
+};
+
+// Codes one job title and hands the result to the UI thread.
+class TTitleQuery final : public TThread {
+    Q_OBJECT
+
+public:
+    using TOnResult = std::function<void(const QString& title, const TCodingResult& result)>;
+
+    TTitleQuery(TTitleCoder& coder, QString title, int top, TOnResult onResult);
+    ~TTitleQuery() override;
+
+protected:
+    void Execute() override;
+
+private:
+    TTitleCoder& fCoder;
+    const QString fTitle;
+    const int fTop;
+    TOnResult fOnResult;
+};
+
+// A code suggested for a row of a file, with its score.
+struct TSuggestedCode {
+    QString code;
+    int score = 0;
+};
+
+// One row of a coded file: the row as read, the coder's suggestions and the code chosen.
+struct TCodedRow {
+    qint64 line = 0; // data row for CSV, line for text
+    QStringList fields;
+    QString input;
+    QString problem; // why the row has no suggestion: unreadable or refused
+    std::vector<TSuggestedCode> suggestions;
+    QString code;   // the chosen code, empty for none
+    int score = -1; // the chosen suggestion's score, -1 for a code typed by a person
+    bool byPerson = false;
+};
+
+// Reads a file of job titles and codes every row, handing the rows to the UI thread in
+// batches; cancel() stops it after the current row and keeps the rows handed over.
+class TFileCoder final : public TThread {
+    Q_OBJECT
+
+public:
+    static constexpr int kBatchRows = 100;
+    static constexpr int kSuggestions = 3;
+
+    struct THandlers {
+        // The file has been read: its header (CSV) and its count of rows.
+        std::function<void(const QStringList& header, qint64 rows)> onBegin;
+        std::function<void(std::vector<TCodedRow> rows)> onRows;
+        // Coding ended: completely, cancelled, or with why the file cannot be coded.
+        std::function<void(const QString& error)> onEnd;
+    };
+
+    // column: the CSV column of the titles, or -1 for a text file of one title a line.
+    TFileCoder(TTitleCoder& coder, QString path, int column, THandlers handlers);
+    ~TFileCoder() override;
+
+    // From any thread.
+    void cancel() { fCancelled = true; }
+
+protected:
+    void Execute() override;
+
+private:
+    QString readRows(std::vector<TCodedRow>& rows, QStringList& header);
+    void codeRow(TCodedRow& row);
+
+    TTitleCoder& fCoder;
+    const QString fPath;
+    const int fColumn;
+    THandlers fHandlers;
+    std::atomic<bool> fCancelled = false;
+};

@@ -1,0 +1,346 @@
+// The Code Titles page of a started program, in each language: suggestions as a title is
+// typed (the latest text wins, nothing before the index is ready), opening a suggestion in
+// the tree, a whole file coded, cancelled, reviewed and saved, and the bad files refused.
+
+#include "app/UMain.h"
+#include "coder/tasks/UCoderWorkers.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/ServeUntil.h"
+#include "widgets/UControls.h"
+#include "widgets/UStringGrid.h"
+#include "widgets/UTreeView.h"
+#include "workers/UTreeNodes.h"
+#include "workspaces/UCodeTitlesPage.h"
+#include "workspaces/UWorkspaceFrame.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kViewPage = 0;
+constexpr int kCodeTitlesPage = 4;
+// Columns of the coded file's grid.
+constexpr int kReview = 0, kInput = 2, kCode = 3, kTitle = 4, kScore = 5, kChosenBy = 8;
+
+// Holds back the hand-offs of one kind of worker until the test serves them, one by one.
+template <class Worker> class HandOffGate final : public THandOffGate {
+public:
+    HandOffGate() { TThread::setHandOffGate(this); }
+    ~HandOffGate() { TThread::setHandOffGate(nullptr); }
+    HandOffGate(const HandOffGate&) = delete;
+    HandOffGate& operator=(const HandOffGate&) = delete;
+
+    bool hold(TThread& worker) override {
+        if (!qobject_cast<Worker*>(&worker))
+            return false;
+        fHeld.append(&worker);
+        return true;
+    }
+    // Waits for the next held hand-off, runs meanwhile, then serves it.
+    bool serveNext(const std::function<void()>& meanwhile = {}) {
+        if (!serveUntil([this] { return !fHeld.isEmpty(); }))
+            return false;
+        if (meanwhile)
+            meanwhile();
+        const QPointer<TThread> worker = fHeld.takeFirst();
+        if (worker)
+            worker->serveHandOff();
+        return true;
+    }
+    qsizetype waiting() const { return fHeld.size(); }
+
+private:
+    QList<QPointer<TThread>> fHeld;
+};
+
+QByteArray utf16WithMark(const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+} // namespace
+
+class CodeTitlesTests : public ProgramTests {
+    Q_OBJECT
+
+public:
+    using ProgramTests::ProgramTests;
+
+private:
+    TCodeTitlesPage& page() const { return get<TCodeTitlesPage>("tabCodeTitles"); }
+    TStringGrid& suggestions() const { return get<TStringGrid>("gridCodeSuggestions"); }
+    TStringGrid& coded() const { return get<TStringGrid>("gridCodedTitles"); }
+    QLineEdit& titleEdit() const { return get<QLineEdit>("edtCodeTitle"); }
+    QString titleOf(const QString& code) const {
+        const SampleOccupation& row = sampleOccupation(code);
+        return language() == LangArabic ? row.arabicTitle : row.englishTitle;
+    }
+    QString chosenBy(bool person) const { return text(person ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER"); }
+
+    void showPage() {
+        clickSideButton(0);
+        QTest::mouseClick(&get<QPushButton>("btnCodeTitles"), Qt::LeftButton);
+        QCOMPARE(currentPage(), kCodeTitlesPage);
+        QVERIFY(serveUntil([this] { return page().indexReady(); }));
+    }
+    // Types a title and serves events until its suggestions are shown.
+    void typeTitle(const QString& title, const QString& firstCode) {
+        titleEdit().clear();
+        typeText(&titleEdit(), title);
+        QVERIFY(serveUntil([&] { return suggestions().RowCount() > 1 && suggestions().Cells(0, 1) == firstCode; }));
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = fDir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    // Opens a file on the page and serves events until its coding has ended.
+    void codeFile(const QString& path, int column) {
+        QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
+        page().openTitlesFile(path, column);
+        QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
+    }
+    void selectCodedRow(int row) { coded().setCurrentIndex(coded().model()->index(row - 1, 0)); }
+
+    QTemporaryDir fDir;
+
+private slots:
+    void init() {
+        program().answerer.clear();
+        showPage();
+    }
+
+    void typingRanks_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("two words") << "theatre nurse"
+                                   << "2221013";
+        QTest::newRow("index style") << "nurse, clinic"
+                                     << "2221021";
+        QTest::newRow("one word") << "Midwife"
+                                  << "2222015";
+    }
+    void typingRanks() {
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        typeTitle(title, code);
+        const QStringList first = gridRow(suggestions(), 1);
+        QCOMPARE(first.at(1), titleOf(code));
+        QCOMPARE(first.at(2), titleOf(code.left(4)));
+        QVERIFY(first.at(3).toInt() > 0);
+        QVERIFY(!first.at(4).isEmpty());
+        QVERIFY(suggestions().RowCount() <= 11);
+    }
+
+    void answersOnceTheIndexIsReady() {
+        HandOffGate<TCoderIndexBuild> gate;
+        useFreshProgram();
+        clickSideButton(0);
+        QTest::mouseClick(&get<QPushButton>("btnCodeTitles"), Qt::LeftButton);
+        QVERIFY(!page().indexReady());
+        QCOMPARE(get<TLabel>("lblCodeStatus").text(), text("MSG_CODE_INDEX_BUILDING"));
+        typeText(&titleEdit(), "midwife");
+        QCOMPARE(suggestions().RowCount(), 1);
+        QVERIFY(gate.serveNext());
+        QVERIFY(serveUntil([this] { return suggestions().RowCount() > 1; }));
+        QCOMPARE(suggestions().Cells(0, 1), "2222015");
+    }
+
+    void latestTextWins() {
+        titleEdit().clear();
+        HandOffGate<TTitleQuery> gate;
+        typeText(&titleEdit(), "midwife");
+        // The query for the first letter is held; the letters after it wait for it.
+        QVERIFY(serveUntil([&] { return gate.waiting() == 1; }));
+        titleEdit().setText("theatre nurse");
+        QVERIFY(gate.serveNext());
+        QCOMPARE(suggestions().RowCount(), 1); // the answer for "m" was dropped
+        QVERIFY(gate.serveNext());
+        QCOMPARE(suggestions().Cells(0, 1), "2221013");
+    }
+
+    void openingASuggestion_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("double-click") << false;
+        QTest::newRow("Enter") << true;
+    }
+    void openingASuggestion() {
+        QFETCH(bool, byEnter);
+        typeTitle("clinic nurse", "2221021");
+        const QRect cell = suggestions().visualRect(suggestions().model()->index(0, 0));
+        if (byEnter) {
+            suggestions().setFocus();
+            suggestions().setCurrentIndex(suggestions().model()->index(0, 1));
+            QTest::keyClick(&suggestions(), Qt::Key_Return);
+        } else {
+            doubleClickAt(suggestions().viewport(), cell.center());
+        }
+        QCOMPARE(currentPage(), kViewPage);
+        QCOMPARE(get<TTreeView>("treeOccupations").Selected()->Data()->Code(), "2221021");
+        QCOMPARE(get<QLineEdit>("edtOccCode").text(), "2221021");
+    }
+
+    void ctrlCCopiesTheCode() {
+        typeTitle("community nurse", "2221032");
+        suggestions().setFocus();
+        suggestions().setCurrentIndex(suggestions().model()->index(0, 1));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&suggestions(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "2221032");
+    }
+
+    void aFileIsCoded_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("CSV with a quoted line break")
+            << QByteArray("id,job,note\r\n1,\"Theatre\nnurse\",x\r\n2,Midwife,\"a, b\"\r\n") << 1
+            << QStringList{"Theatre\nnurse", "Midwife"} << QStringList{"2221013", "2222015"};
+        QTest::newRow("UTF-16 text") << utf16WithMark("Midwife\r\nClinic nurse\r\n") << -1
+                                     << QStringList{"Midwife", "Clinic nurse"} << QStringList{"2222015", "2221021"};
+        QTest::newRow("Windows-1256 without a mark") << QByteArray("job\r\n\xE3\xE5\xE4\xC9\r\nMidwife\r\n") << 0
+                                                     << QStringList{"مهنة", "Midwife"} << QStringList{"", "2222015"};
+    }
+    void aFileIsCoded() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, column);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, codes);
+        codeFile(writeFile(column < 0 ? "titles.txt" : "titles.csv", bytes), column);
+        QCOMPARE(program().answerer.messages().size(), 0);
+        QCOMPARE(gridColumn(coded(), kInput), inputs);
+        const QStringList shownCodes = gridColumn(coded(), kCode);
+        QCOMPARE(shownCodes.size(), codes.size());
+        for (qsizetype row = 0; row < codes.size(); ++row)
+            if (!codes.at(row).isEmpty())
+                QCOMPARE(shownCodes.at(row), codes.at(row));
+        QCOMPARE(get<TLabel>("lblCodingStatus").text(), text("MSG_CODE_FILE_DONE").replace("%d", "2"));
+    }
+
+    void aChangedChoiceIsSaved() {
+        codeFile(writeFile("two.txt", "Theatre nurse\nMidwife\n"), -1);
+        QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2221013", "2222015"}));
+        QVERIFY(get<QPushButton>("btnSaveCoded").isEnabled());
+        auto& choice = get<QComboBox>("cmbChoice");
+        auto& apply = get<QPushButton>("btnApplyChoice");
+
+        selectCodedRow(1);
+        choice.setEditText("9999999");
+        QTest::mouseClick(&apply, Qt::LeftButton);
+        QCOMPARE(program().answerer.messages().size(), 1);
+        QVERIFY(program().answerer.messages().first().text.startsWith(text("MSG_CODE_UNKNOWN_CODE")));
+        QCOMPARE(coded().Cells(kCode, 1), "2221013");
+
+        choice.setEditText("2221021");
+        QTest::mouseClick(&apply, Qt::LeftButton);
+        QCOMPARE(gridRow(coded(), 1).mid(kCode, 2), (QStringList{"2221021", titleOf("2221021")}));
+        QCOMPARE(coded().Cells(kChosenBy, 1), chosenBy(true));
+        QCOMPARE(coded().Cells(kReview, 1), QString());
+        const QString score = coded().Cells(kScore, 1);
+        const QString midwifeScore = coded().Cells(kScore, 2);
+
+        const QString path = fDir.filePath("coded.csv");
+        QVERIFY(page().saveCodedFile(path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray expected =
+            "\xEF\xBB\xBF"
+            "input,code,title,score,chosen_by\r\n" +
+            QStringLiteral("Theatre nurse,2221021,%1,%2,person\r\n").arg(titleOf("2221021"), score).toUtf8() +
+            QStringLiteral("Midwife,2222015,%1,%2,coder\r\n").arg(titleOf("2222015"), midwifeScore).toUtf8();
+        QCOMPARE(saved.readAll(), expected);
+        QVERIFY(QDir(fDir.path()).entryList(QDir::Files).filter("coded").size() == 1); // no temporary left
+    }
+
+    void reviewThresholdCounts() {
+        codeFile(writeFile("review.txt", "Midwife\nzzzz qqqq\n"), -1);
+        auto& threshold = get<QSpinBox>("edtReviewThreshold");
+        threshold.setValue(0);
+        QCOMPARE(get<TLabel>("lblReviewCount").text(), text("MSG_CODE_REVIEW_COUNT").replace("%d", "1"));
+        QCOMPARE(gridColumn(coded(), kReview), (QStringList{"", text("MSG_CODE_REVIEW_MARK")}));
+        threshold.setValue(100);
+        QCOMPARE(gridColumn(coded(), kReview).count(text("MSG_CODE_REVIEW_MARK")),
+                 coded().Cells(kScore, 1) == "100" ? 1 : 2);
+        threshold.setValue(50);
+    }
+
+    void nothingIsSavedIntoTheDataFolder() {
+        codeFile(writeFile("one.txt", "Midwife\n"), -1);
+        const QString path = QFileInfo(settings.DatabaseFile()).absoluteDir().filePath("coded.csv");
+        QVERIFY(!page().saveCodedFile(path));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_SAVE_DATA_FOLDER")});
+    }
+
+    void cancelKeepsTheRowsDone() {
+        QByteArray lines;
+        for (int line = 0; line < TFileCoder::kBatchRows * 2 + 50; ++line)
+            lines += "Midwife\n";
+        const QString path = writeFile("many.txt", lines);
+        HandOffGate<TFileCoder> gate;
+        QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
+        page().openTitlesFile(path, -1);
+        QVERIFY(gate.serveNext()); // the rows are counted
+        QCOMPARE(get<QProgressBar>("prgCoding").maximum(), TFileCoder::kBatchRows * 2 + 50);
+        // The first rows are coded: the user cancels before they are shown.
+        QVERIFY(gate.serveNext([this] { QTest::mouseClick(&get<QPushButton>("btnCancelCoding"), Qt::LeftButton); }));
+        QCOMPARE(get<QProgressBar>("prgCoding").value(), TFileCoder::kBatchRows);
+        QVERIFY(gate.serveNext()); // the end
+        QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
+        QCOMPARE(coded().RowCount(), TFileCoder::kBatchRows + 1);
+        QCOMPARE(get<TLabel>("lblCodingStatus").text(),
+                 text("MSG_CODE_FILE_CANCELLED").replace("%d", QString::number(TFileCoder::kBatchRows)));
+        QVERIFY(get<QPushButton>("btnOpenTitles").isEnabled());
+    }
+
+    void badFilesGiveTheirMessage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // none: the file does not exist
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("reason"); // after the file's path
+        QTest::newRow("missing") << "missing.txt" << QByteArray() << -1 << ": cannot open";
+        QTest::newRow("empty") << "empty.txt" << QByteArray("") << -1 << ": the file is empty";
+        QTest::newRow("binary") << "picture.txt" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << -1
+                                << ", line 3: the file is not text";
+        QTest::newRow("missing column") << "short.csv" << QByteArray("\nid,job\n1,Midwife\n") << 4
+                                        << ", line 2: the header has no column 5";
+        QTest::newRow("unbalanced quotes") << "quotes.csv" << QByteArray("id,job\n1,Midwife\n2,\"Nurse\n3,Midwife\n")
+                                           << 1 << ", line 3: a quoted field is not closed";
+        QTest::newRow("stray quote") << "stray.csv" << QByteArray("id,job\n1,Mid\"wife\n") << 1
+                                     << ", line 2: the quotes of a field are not balanced";
+    }
+    void badFilesGiveTheirMessage() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, column);
+        QFETCH(QString, reason);
+        codeFile(writeFile("good.txt", "Midwife\nTheatre nurse\n"), -1);
+        const QList<QStringList> shown = gridRows(coded());
+        program().answerer.clear();
+        const QString path = bytes.isNull() ? fDir.filePath(name) : writeFile(name, bytes);
+        codeFile(path, column);
+        QCOMPARE(program().answerer.messages().size(), 1);
+        const ShownMessage& message = program().answerer.messages().first();
+        QCOMPARE(message.text, text("MSG_CODE_FILE_BAD"));
+        QVERIFY2(message.reason.startsWith(path + reason), qPrintable(message.reason));
+        QCOMPARE(gridRows(coded()), shown);
+    }
+};
+
+int main(int argc, char** argv) { return runWidgetTest<CodeTitlesTests>(argc, argv, VELMORA_TEST_LANGUAGE); }
+
+#include "tst_codetitles.moc"

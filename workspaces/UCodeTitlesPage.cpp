@@ -1,0 +1,563 @@
+#include "workspaces/UCodeTitlesPage.h"
+
+#include "coder/tasks/UCodedFile.h"
+#include "coder/tasks/UCoderWorkers.h"
+#include "coder/tasks/UTitleReader.h"
+#include "core/UMessage.h"
+#include "core/UUtils.h"
+#include "platform/UThread.h"
+#include "widgets/UApplication.h"
+#include "widgets/UControls.h"
+#include "widgets/UMessageBox.h"
+#include "widgets/UStringGrid.h"
+#include "workers/UTreeNodes.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSuggestionsShown = 10;
+constexpr int kDefaultReviewThreshold = 50;
+
+// The columns of the suggestions grid and of the coded file's grid.
+enum TSuggestionColumn { scCode, scTitle, scUnitGroup, scScore, scLabel, scColumns };
+enum TCodedColumn { ccReview, ccLine, ccInput, ccCode, ccTitle, ccScore, ccSecond, ccThird, ccChosenBy, ccColumns };
+
+const std::array<const char*, scColumns> kSuggestionHeaderKeys{
+    "MSG_CODE_COL_CODE", "MSG_CODE_COL_TITLE", "MSG_CODE_COL_UNIT_GROUP", "MSG_CODE_COL_SCORE", "MSG_CODE_COL_LABEL"};
+const std::array<const char*, ccColumns> kCodedHeaderKeys{
+    "MSG_CODE_COL_REVIEW", "MSG_CODE_COL_LINE",   "MSG_CODE_COL_INPUT", "MSG_CODE_COL_CODE",     "MSG_CODE_COL_TITLE",
+    "MSG_CODE_COL_SCORE",  "MSG_CODE_COL_SECOND", "MSG_CODE_COL_THIRD", "MSG_CODE_COL_CHOSEN_BY"};
+const std::array<int, scColumns> kSuggestionWidths{70, 230, 200, 50, 230};
+const std::array<int, ccColumns> kCodedWidths{60, 45, 180, 70, 180, 50, 150, 150, 80};
+
+// Rows of texts made once.
+class TTextRows final : public TGridRows {
+public:
+    explicit TTextRows(std::vector<QStringList> rows) : fRows(std::move(rows)) {}
+    int count() const override { return static_cast<int>(fRows.size()); }
+    QString cell(int row, int column) const override { return fRows[static_cast<size_t>(row)].value(column); }
+
+private:
+    std::vector<QStringList> fRows;
+};
+
+template <class Control> Control* named(QWidget* parent, const char* name) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+bool needsReview(const TCodedRow& row, int threshold) {
+    return !row.byPerson && (row.code.isEmpty() || row.score < threshold);
+}
+
+} // namespace
+
+// The rows of a coded file, read as they are drawn; the page changes a row's choice in place.
+class TCodedRows final : public TGridRows {
+public:
+    using TCellText = std::function<QString(const TCodedRow&, int column)>;
+    TCodedRows(std::vector<TCodedRow> rows, TCellText cellText)
+        : fRows(std::move(rows)), fCellText(std::move(cellText)) {}
+    int count() const override { return static_cast<int>(fRows.size()); }
+    QString cell(int row, int column) const override { return fCellText(fRows[static_cast<size_t>(row)], column); }
+    std::vector<TCodedRow>& rows() { return fRows; }
+
+private:
+    std::vector<TCodedRow> fRows;
+    TCellText fCellText;
+};
+
+TCodeTitlesPage::TCodeTitlesPage(TLanguage language, QWidget* parent)
+    : QWidget(parent), fLanguage(language), fWorkers(std::make_unique<TWorkerSet>()) {
+    setObjectName(QStringLiteral("tabCodeTitles"));
+    buildControls();
+}
+
+TCodeTitlesPage::~TCodeTitlesPage() = default;
+
+QString TCodeTitlesPage::text(const char* key) const { return systemMessage.get(QString::fromLatin1(key)); }
+
+void TCodeTitlesPage::buildControls() {
+    auto* oneTitle = named<QGroupBox>(this, "GroupBox7");
+    auto* lblCodeTitle = named<TLabel>(oneTitle, "lblCodeTitle");
+    edtCodeTitle = named<QLineEdit>(oneTitle, "edtCodeTitle");
+    edtCodeTitle->setMaxLength(TTitleCoder::kMaxTitleLength);
+    lblCodeTitle->setBuddy(edtCodeTitle);
+    lblCodeStatus = named<TLabel>(oneTitle, "lblCodeStatus");
+    gridCodeSuggestions = named<TStringGrid>(oneTitle, "gridCodeSuggestions");
+    gridCodeSuggestions->setColCount(scColumns);
+    gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
+    gridCodeSuggestions->installEventFilter(this);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(lblCodeTitle);
+    titleRow->addWidget(edtCodeTitle, 1);
+    auto* oneTitleLayout = new QVBoxLayout(oneTitle);
+    oneTitleLayout->addLayout(titleRow);
+    oneTitleLayout->addWidget(lblCodeStatus);
+    oneTitleLayout->addWidget(gridCodeSuggestions, 1);
+
+    auto* wholeFile = named<QGroupBox>(this, "GroupBox8");
+    btnOpenTitles = named<QPushButton>(wholeFile, "btnOpenTitles");
+    btnCancelCoding = named<QPushButton>(wholeFile, "btnCancelCoding");
+    prgCoding = named<QProgressBar>(wholeFile, "prgCoding");
+    prgCoding->setFormat(QStringLiteral("%v / %m"));
+    prgCoding->setRange(0, 1);
+    prgCoding->setValue(0);
+    lblCodingStatus = named<TLabel>(wholeFile, "lblCodingStatus");
+    auto* lblReviewThreshold = named<TLabel>(wholeFile, "lblReviewThreshold");
+    edtReviewThreshold = named<QSpinBox>(wholeFile, "edtReviewThreshold");
+    edtReviewThreshold->setRange(0, 100);
+    edtReviewThreshold->setValue(kDefaultReviewThreshold);
+    lblReviewThreshold->setBuddy(edtReviewThreshold);
+    lblReviewCount = named<TLabel>(wholeFile, "lblReviewCount");
+    gridCodedTitles = named<TStringGrid>(wholeFile, "gridCodedTitles");
+    gridCodedTitles->setColCount(ccColumns);
+    gridCodedTitles->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
+    auto* lblChoice = named<TLabel>(wholeFile, "lblChoice");
+    cmbChoice = named<QComboBox>(wholeFile, "cmbChoice");
+    cmbChoice->setEditable(true);
+    cmbChoice->setInsertPolicy(QComboBox::NoInsert);
+    cmbChoice->setMinimumWidth(260);
+    lblChoice->setBuddy(cmbChoice);
+    btnApplyChoice = named<QPushButton>(wholeFile, "btnApplyChoice");
+    btnSaveCoded = named<QPushButton>(wholeFile, "btnSaveCoded");
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(btnOpenTitles);
+    fileRow->addWidget(btnCancelCoding);
+    fileRow->addWidget(prgCoding, 1);
+    fileRow->addWidget(lblCodingStatus, 1);
+    auto* reviewRow = new QHBoxLayout;
+    reviewRow->addWidget(lblReviewThreshold);
+    reviewRow->addWidget(edtReviewThreshold);
+    reviewRow->addWidget(lblReviewCount);
+    reviewRow->addStretch();
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(lblChoice);
+    choiceRow->addWidget(cmbChoice, 1);
+    choiceRow->addWidget(btnApplyChoice);
+    choiceRow->addStretch();
+    choiceRow->addWidget(btnSaveCoded);
+    auto* wholeFileLayout = new QVBoxLayout(wholeFile);
+    wholeFileLayout->addLayout(fileRow);
+    wholeFileLayout->addLayout(reviewRow);
+    wholeFileLayout->addWidget(gridCodedTitles, 1);
+    wholeFileLayout->addLayout(choiceRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(oneTitle, 2);
+    layout->addWidget(wholeFile, 3);
+
+    // Codes, scores and file names read left to right in either frame.
+    for (QWidget* latin : std::initializer_list<QWidget*>{prgCoding, edtReviewThreshold})
+        latin->setLayoutDirection(Qt::LeftToRight);
+
+    connect(edtCodeTitle, &QLineEdit::textChanged, this, guarded([this] { edtCodeTitleChange(); }));
+    connect(gridCodeSuggestions, &TStringGrid::doubleClicked, this, guarded([this] { openSuggestion(); }));
+    connect(btnOpenTitles, &QPushButton::clicked, this, guarded([this] { btnOpenTitlesClick(); }));
+    connect(btnCancelCoding, &QPushButton::clicked, this, guarded([this] { btnCancelCodingClick(); }));
+    connect(btnSaveCoded, &QPushButton::clicked, this, guarded([this] { btnSaveCodedClick(); }));
+    connect(btnApplyChoice, &QPushButton::clicked, this, guarded([this] { btnApplyChoiceClick(); }));
+    connect(edtReviewThreshold, &QSpinBox::valueChanged, this, guarded([this] { updateReview(); }));
+    connect(gridCodedTitles->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guarded([this] { codedRowChanged(); }));
+    setCodingControls(false);
+}
+
+void TCodeTitlesPage::prepare() {
+    const std::initializer_list<std::pair<QWidget*, const char*>> captions{
+        {findChild<QGroupBox*>(QStringLiteral("GroupBox7")), "MSG_CODE_ONE_TITLE"},
+        {findChild<QGroupBox*>(QStringLiteral("GroupBox8")), "MSG_CODE_WHOLE_FILE"},
+        {findChild<TLabel*>(QStringLiteral("lblCodeTitle")), "MSG_CODE_TITLE_LABEL"},
+        {btnOpenTitles, "MSG_CODE_OPEN_FILE"},
+        {btnCancelCoding, "MSG_CODE_CANCEL"},
+        {findChild<TLabel*>(QStringLiteral("lblReviewThreshold")), "MSG_CODE_REVIEW_THRESHOLD"},
+        {findChild<TLabel*>(QStringLiteral("lblChoice")), "MSG_CODE_CHOICE"},
+        {btnApplyChoice, "MSG_CODE_APPLY_CHOICE"},
+        {btnSaveCoded, "MSG_CODE_SAVE_FILE"},
+    };
+    for (const auto& [control, key] : captions) {
+        if (auto* box = qobject_cast<QGroupBox*>(control))
+            box->setTitle(text(key));
+        else if (auto* button = qobject_cast<QPushButton*>(control))
+            button->setText(text(key));
+        else
+            static_cast<QLabel*>(control)->setText(text(key));
+    }
+    for (int column = 0; column < scColumns; ++column) {
+        gridCodeSuggestions->setHeaderCell(column, text(kSuggestionHeaderKeys[static_cast<size_t>(column)]));
+        gridCodeSuggestions->setColWidth(column, kSuggestionWidths[static_cast<size_t>(column)]);
+    }
+    for (int column = 0; column < ccColumns; ++column) {
+        gridCodedTitles->setHeaderCell(column, text(kCodedHeaderKeys[static_cast<size_t>(column)]));
+        gridCodedTitles->setColWidth(column, kCodedWidths[static_cast<size_t>(column)]);
+    }
+    lblCodeStatus->setText(text("MSG_CODE_INDEX_BUILDING"));
+}
+
+void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tree) {
+    findNode(tree.GetFirstNode(), [this](const TTreeNode& node) {
+        fOccupations.insert(node.Data()->Code(), node.Data());
+        return false;
+    });
+    fWorkers
+        ->adopt(std::make_unique<TCoderIndexBuild>(
+            database, guarded([this](std::unique_ptr<TTitleCoder> coder, const QString& failure) {
+                fCoder = std::move(coder);
+                fIndexFailure = failure;
+                if (fCoder)
+                    lblCodeStatus->clear();
+                else
+                    lblCodeStatus->setText(text("MSG_CODE_INDEX_FAILED") + u' ' + failure);
+                emit indexBuilt();
+                edtCodeTitleChange();
+            })))
+        ->start();
+}
+
+void TCodeTitlesPage::stopWorkers() { fWorkers.reset(); }
+
+QString TCodeTitlesPage::titleOf(const QString& code) const {
+    const TOccupation* occupation = fOccupations.value(code);
+    if (!occupation)
+        return {};
+    return fLanguage == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
+}
+
+// One title at a time.
+
+void TCodeTitlesPage::edtCodeTitleChange() {
+    fLatestTitle = edtCodeTitle->text();
+    if (!fCoder || !fWorkers)
+        return;
+    if (Trim(fLatestTitle).isEmpty()) {
+        fSuggestedCodes.clear();
+        gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
+        lblCodeStatus->clear();
+        return;
+    }
+    if (!fQueryBusy)
+        startQuery();
+}
+
+void TCodeTitlesPage::startQuery() {
+    fQueryBusy = true;
+    fWorkers
+        ->adopt(std::make_unique<TTitleQuery>(
+            *fCoder, fLatestTitle, kSuggestionsShown,
+            guarded([this](const QString& title, const TCodingResult& result) { queryAnswered(title, result); })))
+        ->start();
+}
+
+void TCodeTitlesPage::queryAnswered(const QString& title, const TCodingResult& result) {
+    fQueryBusy = false;
+    if (title == fLatestTitle) {
+        showSuggestions(result);
+        return;
+    }
+    // The text changed while the query ran: its answer is dropped, the latest text is asked.
+    if (!Trim(fLatestTitle).isEmpty())
+        startQuery();
+}
+
+void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
+    std::vector<QStringList> rows;
+    fSuggestedCodes.clear();
+    for (const TCodeSuggestion& suggestion : result.suggestions) {
+        rows.push_back({suggestion.code, titleOf(suggestion.code), titleOf(suggestion.unitGroup),
+                        QString::number(suggestion.score), suggestion.label});
+        fSuggestedCodes.append(suggestion.code);
+    }
+    switch (result.status) {
+    case TCodingResult::TStatus::Coded: lblCodeStatus->clear(); break;
+    case TCodingResult::TStatus::NoSuggestion: lblCodeStatus->setText(text("MSG_CODE_NO_SUGGESTION")); break;
+    case TCodingResult::TStatus::Refused:
+        lblCodeStatus->setText(text("MSG_CODE_TITLE_REFUSED") + u' ' + result.reason);
+        break;
+    }
+    gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::move(rows)));
+}
+
+void TCodeTitlesPage::openSuggestion() {
+    const int row = gridCodeSuggestions->currentRow();
+    if (row < 0 || row >= fSuggestedCodes.size())
+        return;
+    if (const TOccupation* occupation = fOccupations.value(fSuggestedCodes.at(row)))
+        emit occupationOpened(occupation->Id());
+}
+
+void TCodeTitlesPage::copySuggestionCode() {
+    const int row = gridCodeSuggestions->currentRow();
+    if (row >= 0 && row < fSuggestedCodes.size())
+        QGuiApplication::clipboard()->setText(fSuggestedCodes.at(row));
+}
+
+bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != gridCodeSuggestions)
+        return QWidget::eventFilter(watched, event);
+    // Ctrl+C copies the code alone, ahead of the grid's own copy.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+        copySuggestionCode();
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        guarded([this] { openSuggestion(); })();
+        return true;
+    }
+    return false;
+}
+
+// A whole file.
+
+void TCodeTitlesPage::btnOpenTitlesClick() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, text("MSG_CODE_OPEN_FILE"), QString(),
+                                     text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv *.txt);;") +
+                                         text("MSG_CODE_ALL_FILES") + QStringLiteral(" (*)"));
+    if (path.isEmpty())
+        return;
+    int column = -1;
+    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+        const QStringList header = titlesFileHeader(path);
+        if (header.isEmpty())
+            return;
+        bool chosen = false;
+        const QString picked = QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"), text("MSG_CODE_PICK_COLUMN"),
+                                                     header, 0, false, &chosen);
+        if (!chosen)
+            return;
+        column = static_cast<int>(header.indexOf(picked));
+    }
+    openTitlesFile(path, column);
+}
+
+QStringList TCodeTitlesPage::titlesFileHeader(const QString& path) {
+    TTitleReader reader(path, QString());
+    reader.setColumnIndex(0);
+    reader.setLegacyWithoutMark(true);
+    reader.setStrict(true);
+    if (!reader.read([&reader](qint64, const QString&, const QString&, const QStringList&) { reader.stop(); })) {
+        ShowFailure(text("MSG_CODE_FILE_BAD"), reader.error());
+        return {};
+    }
+    return reader.header();
+}
+
+void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
+    if (!fCoder || !fWorkers) {
+        ShowMessage(text("MSG_CODE_INDEX_BUILDING"), this);
+        return;
+    }
+    if (fFileCoder)
+        fFileCoder->cancel();
+    const quint64 generation = ++fFileGeneration;
+    const auto current = [this, generation] { return generation == fFileGeneration; };
+    fIncoming.clear();
+    fIncomingBegan = false;
+    fIncomingColumn = column;
+    TFileCoder::THandlers handlers{
+        .onBegin = guarded([this, current](const QStringList& header, qint64 rows) {
+            if (current())
+                fileCodingBegan(header, rows);
+        }),
+        .onRows = guarded([this, current](std::vector<TCodedRow> rows) {
+            if (current())
+                fileRowsCoded(std::move(rows));
+        }),
+        .onEnd = guarded([this, current](const QString& error) {
+            if (current())
+                fileCodingFinished(error);
+        }),
+    };
+    fFileCoder = fWorkers->adopt(std::make_unique<TFileCoder>(*fCoder, path, column, std::move(handlers)));
+    setCodingControls(true);
+    lblCodingStatus->setText(QFileInfo(path).fileName());
+    prgCoding->setRange(0, 0); // busy until the rows are counted
+    fFileCoder->start();
+}
+
+void TCodeTitlesPage::fileCodingBegan(const QStringList& header, qint64 rows) {
+    fIncomingHeader = header;
+    fIncomingBegan = true;
+    fIncoming.reserve(static_cast<size_t>(rows));
+    prgCoding->setRange(0, static_cast<int>(rows));
+    prgCoding->setValue(0);
+}
+
+void TCodeTitlesPage::fileRowsCoded(std::vector<TCodedRow> rows) {
+    std::move(rows.begin(), rows.end(), std::back_inserter(fIncoming));
+    prgCoding->setValue(static_cast<int>(fIncoming.size()));
+}
+
+void TCodeTitlesPage::fileCodingFinished(const QString& error) {
+    const bool complete =
+        fIncomingBegan && error.isEmpty() && static_cast<int>(fIncoming.size()) == prgCoding->maximum();
+    fFileCoder = nullptr; // it is ending; the page may save at once
+    if (fIncomingBegan) {
+        // The rows coded so far replace the rows shown, also when coding was cancelled.
+        auto rows = std::make_unique<TCodedRows>(
+            std::exchange(fIncoming, {}), [this](const TCodedRow& row, int column) -> QString {
+                switch (column) {
+                case ccReview:
+                    return needsReview(row, edtReviewThreshold->value()) ? text("MSG_CODE_REVIEW_MARK") : QString();
+                case ccLine: return QString::number(row.line);
+                case ccInput: return row.input;
+                case ccCode: return row.code;
+                case ccTitle: return row.code.isEmpty() ? row.problem : titleOf(row.code);
+                case ccScore: return row.score >= 0 && !row.code.isEmpty() ? QString::number(row.score) : QString();
+                case ccSecond: return suggestionText(row, 1);
+                case ccThird: return suggestionText(row, 2);
+                case ccChosenBy:
+                    return row.code.isEmpty() ? QString()
+                                              : text(row.byPerson ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER");
+                default: return {};
+                }
+            });
+        fCodedRows = rows.get();
+        fCodedHeader = fIncomingHeader;
+        fCodedColumn = fIncomingColumn;
+        gridCodedTitles->assignRows(std::move(rows));
+        lblCodingStatus->setText(
+            formatCount(text(complete ? "MSG_CODE_FILE_DONE" : "MSG_CODE_FILE_CANCELLED"), fCodedRows->count()));
+        updateReview();
+        codedRowChanged();
+    } else {
+        lblCodingStatus->clear();
+    }
+    setCodingControls(false);
+    if (!error.isEmpty())
+        ShowFailure(text("MSG_CODE_FILE_BAD"), error);
+    emit fileCodingEnded();
+}
+
+QString TCodeTitlesPage::suggestionText(const TCodedRow& row, size_t index) const {
+    if (index >= row.suggestions.size())
+        return {};
+    const TSuggestedCode& suggestion = row.suggestions[index];
+    return QStringLiteral("%1 %2 (%3)").arg(suggestion.code, titleOf(suggestion.code)).arg(suggestion.score);
+}
+
+void TCodeTitlesPage::setCodingControls(bool coding) {
+    btnOpenTitles->setEnabled(!coding);
+    btnCancelCoding->setEnabled(coding);
+    btnSaveCoded->setEnabled(!coding && fCodedRows);
+    btnApplyChoice->setEnabled(!coding && fCodedRows);
+    prgCoding->setVisible(coding);
+}
+
+void TCodeTitlesPage::btnCancelCodingClick() {
+    if (fFileCoder)
+        fFileCoder->cancel();
+}
+
+void TCodeTitlesPage::updateReview() {
+    if (!fCodedRows)
+        return;
+    const int threshold = edtReviewThreshold->value();
+    const auto marked = std::count_if(fCodedRows->rows().begin(), fCodedRows->rows().end(),
+                                      [threshold](const TCodedRow& row) { return needsReview(row, threshold); });
+    lblReviewCount->setText(formatCount(text("MSG_CODE_REVIEW_COUNT"), static_cast<int>(marked)));
+    gridCodedTitles->viewport()->update();
+}
+
+void TCodeTitlesPage::codedRowChanged() {
+    cmbChoice->clear();
+    const int row = gridCodedTitles->currentRow();
+    if (!fCodedRows || row < 0 || row >= fCodedRows->count())
+        return;
+    const TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
+    for (const TSuggestedCode& suggestion : coded.suggestions)
+        cmbChoice->addItem(suggestion.code + u' ' + titleOf(suggestion.code), suggestion.code);
+    cmbChoice->setEditText(coded.code);
+}
+
+void TCodeTitlesPage::btnApplyChoiceClick() {
+    const int row = gridCodedTitles->currentRow();
+    if (!fCodedRows || row < 0 || row >= fCodedRows->count())
+        return;
+    // An item picked from the list, or a code typed (anything after it is ignored).
+    const QString typed = Trim(cmbChoice->currentText()).section(u' ', 0, 0);
+    if (!fOccupations.contains(typed)) {
+        ShowMessage(text("MSG_CODE_UNKNOWN_CODE") + u' ' + typed, this);
+        return;
+    }
+    TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
+    if (typed == coded.code)
+        return;
+    const auto suggested =
+        std::find_if(coded.suggestions.begin(), coded.suggestions.end(),
+                     [&typed](const TSuggestedCode& suggestion) { return suggestion.code == typed; });
+    coded.code = typed;
+    coded.score = suggested == coded.suggestions.end() ? -1 : suggested->score;
+    coded.byPerson = true;
+    updateReview();
+}
+
+void TCodeTitlesPage::btnSaveCodedClick() {
+    const QString path = QFileDialog::getSaveFileName(this, text("MSG_CODE_SAVE_FILE"), QString(),
+                                                      text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv)"));
+    if (!path.isEmpty())
+        saveCodedFile(path);
+}
+
+bool TCodeTitlesPage::insideDataFolder(const QString& path) const {
+    const QString target = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    for (const QString& dataFile : {settings.DatabaseFile(), settings.ArabicResFile(), settings.EnglishResFile()}) {
+        const QString folder = QFileInfo(QFileInfo(dataFile).absolutePath()).canonicalFilePath();
+        if (!folder.isEmpty() && (target == folder || target.startsWith(folder + u'/')))
+            return true;
+    }
+    return false;
+}
+
+bool TCodeTitlesPage::saveCodedFile(const QString& path) {
+    if (!fCodedRows || fFileCoder) {
+        ShowMessage(text("MSG_CODE_NOTHING_TO_SAVE"), this);
+        return false;
+    }
+    if (insideDataFolder(path)) {
+        ShowMessage(text("MSG_CODE_SAVE_DATA_FOLDER"), this);
+        return false;
+    }
+    const QStringList original = fCodedColumn >= 0 ? fCodedHeader : QStringList{QStringLiteral("input")};
+    const auto& rows = fCodedRows->rows();
+    const QString error =
+        writeCsvFile(path, original + QStringList{"code", "title", "score", "chosen_by"},
+                     static_cast<qint64>(rows.size()), [&](qint64 index) {
+                         const TCodedRow& row = rows[static_cast<size_t>(index)];
+                         QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
+                         fields.resize(std::max(fields.size(), original.size()));
+                         const bool coded = !row.code.isEmpty();
+                         return fields + QStringList{row.code, coded ? titleOf(row.code) : QString(),
+                                                     coded && row.score >= 0 ? QString::number(row.score) : QString(),
+                                                     coded ? (row.byPerson ? "person" : "coder") : QString()};
+                     });
+    if (!error.isEmpty()) {
+        ShowFailure(text("MSG_CODE_SAVE_FAILED"), error);
+        return false;
+    }
+    lblCodingStatus->setText(text("MSG_CODE_SAVED") + u' ' + QFileInfo(path).fileName());
+    return true;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/USettings.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class TCodedRows;
+struct TCodingResult;
+class TFileCoder;
+class TLabel;
+class TOccupation;
+class TSQLiteDatabase;
+class TStringGrid;
+class TTitleCoder;
+class TTreeNodes;
+class TWorkerSet;
+struct TCodedRow;
+
+// The Code Titles page: suggestions for one job title as it is typed, and a whole file of
+// titles coded on a worker, reviewed and saved. The coder's index is built on a worker once
+// the classification tree has loaded; until then the page says so.
+class TCodeTitlesPage : public QWidget {
+    Q_OBJECT
+
+public:
+    TCodeTitlesPage(TLanguage language, QWidget* parent);
+    ~TCodeTitlesPage() override;
+
+    // Writes the texts of the page from the catalogue.
+    void prepare();
+    // Starts building the index on database, whose tree has loaded into tree.
+    void buildIndex(TSQLiteDatabase& database, const TTreeNodes& tree);
+    // Stops the page's workers: before the database they read goes.
+    void stopWorkers();
+    bool indexReady() const { return fCoder != nullptr; }
+
+public slots:
+    // Codes the titles of a file: column is the CSV column (from 0) that holds them, or -1
+    // for a text file of one title a line. A file that cannot be read is refused with a
+    // message, and the rows shown so far stay.
+    void openTitlesFile(const QString& path, int column);
+    // Saves the rows shown as CSV with the code chosen for each; false when it was not
+    // saved, the user having been told why.
+    bool saveCodedFile(const QString& path);
+    // The header of a CSV file, to pick the titles' column from; empty, the user having
+    // been told why, when it cannot be read.
+    QStringList titlesFileHeader(const QString& path);
+
+signals:
+    // The occupation of a suggestion was asked for: double-click or Enter on its row.
+    void occupationOpened(int id);
+    // The index has been built, or has failed.
+    void indexBuilt();
+    // Coding a file has ended: completely, cancelled or refused.
+    void fileCodingEnded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void edtCodeTitleChange();
+    void startQuery();
+    void queryAnswered(const QString& title, const TCodingResult& result);
+    void showSuggestions(const TCodingResult& result);
+    void openSuggestion();
+    void copySuggestionCode();
+    void btnOpenTitlesClick();
+    void btnSaveCodedClick();
+    void btnCancelCodingClick();
+    void btnApplyChoiceClick();
+    void codedRowChanged();
+    void updateReview();
+    void fileCodingBegan(const QStringList& header, qint64 rows);
+    void fileRowsCoded(std::vector<TCodedRow> rows);
+    void fileCodingFinished(const QString& error);
+    void setCodingControls(bool coding);
+    QString titleOf(const QString& code) const;
+    QString suggestionText(const TCodedRow& row, size_t index) const;
+    bool insideDataFolder(const QString& path) const;
+    QString text(const char* key) const;
+
+    const TLanguage fLanguage;
+    QHash<QString, const TOccupation*> fOccupations; // by code, from the loaded tree
+
+    QLineEdit* edtCodeTitle = nullptr;
+    TLabel* lblCodeStatus = nullptr;
+    TStringGrid* gridCodeSuggestions = nullptr;
+    QPushButton* btnOpenTitles = nullptr;
+    QPushButton* btnCancelCoding = nullptr;
+    QProgressBar* prgCoding = nullptr;
+    TLabel* lblCodingStatus = nullptr;
+    QSpinBox* edtReviewThreshold = nullptr;
+    TLabel* lblReviewCount = nullptr;
+    TStringGrid* gridCodedTitles = nullptr;
+    QComboBox* cmbChoice = nullptr;
+    QPushButton* btnApplyChoice = nullptr;
+    QPushButton* btnSaveCoded = nullptr;
+
+    std::unique_ptr<TTitleCoder> fCoder;
+    QString fIndexFailure;
+    QString fLatestTitle;    // what the edit holds; only its suggestions are shown
+    bool fQueryBusy = false; // a query is running; a newer text waits for it
+    QStringList fSuggestedCodes;
+    // The file being coded: its rows so far, its header and column.
+    std::vector<TCodedRow> fIncoming;
+    QStringList fIncomingHeader;
+    int fIncomingColumn = -1;
+    bool fIncomingBegan = false;
+    quint64 fFileGeneration = 0;
+    TCodedRows* fCodedRows = nullptr; // the rows gridCodedTitles shows, owned by it
+    QStringList fCodedHeader;
+    int fCodedColumn = -1;
+    QPointer<TFileCoder> fFileCoder;
+    // Declared last: the workers stop before the coder they use goes.
+    std::unique_ptr<TWorkerSet> fWorkers;
+};
