@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <cstdio>
 
@@ -34,6 +35,8 @@ constexpr int kAboutButton = 4;
 struct Scene {
     TLanguage language;
     QString titlesFile;
+    // Counts the Code Titles page's reports that its index is built (none without the page).
+    std::unique_ptr<QSignalSpy> indexBuilt;
     TWorkspaceFrame& frame() const { return chosenFrame(language); }
     template <class Control> Control& get(const QString& name) const { return control<Control>(frame(), name); }
     void clickSideButton(int place) const { get<QPushButton>(sideButtonName(language, place)).click(); }
@@ -93,18 +96,31 @@ QPixmap crossReference(const Scene& scene) {
     return mainWindow();
 }
 
-// The Code Titles page with a file coded. TO WIRE after the Code Titles page is merged:
-// open scene.titlesFile through the page's public method (no file dialog), wait until its
-// grid shows the coded titles, and return mainWindow() instead of the skip below.
+// The Code Titles page of a frame, known by its slot that codes a file without a dialog;
+// nullptr in a build without the page.
+QObject* codeTitlesPage(const TWorkspaceFrame& frame) {
+    for (QObject* child : frame.findChildren<QObject*>())
+        if (child->metaObject()->indexOfSlot("openTitlesFile(QString,int)") >= 0)
+            return child;
+    return nullptr;
+}
+
+// The Code Titles page with scene.titlesFile coded. NOT YET RUN: written against the page's
+// public slot openTitlesFile(path, column) and its signals indexBuilt() and fileCodingEnded()
+// before the page was merged; check the picture on the first run after the merge.
 QPixmap codeTitles(const Scene& scene, QString& skipped) {
     auto* button = scene.frame().findChild<QPushButton*>(QStringLiteral("btnCodeTitles"));
-    if (!button) {
+    QObject* page = codeTitlesPage(scene.frame());
+    if (!button || !page || !scene.indexBuilt) {
         skipped = QStringLiteral("this build has no Code Titles page");
         return {};
     }
     button->click();
-    skipped = QStringLiteral("opening %1 on the Code Titles page is not wired yet").arg(scene.titlesFile);
-    return {};
+    wait([&scene] { return scene.indexBuilt->count() > 0; }, "the title coder's index");
+    QSignalSpy ended(page, SIGNAL(fileCodingEnded()));
+    QMetaObject::invokeMethod(page, "openTitlesFile", Q_ARG(QString, scene.titlesFile), Q_ARG(int, -1));
+    wait([&ended] { return ended.count() > 0; }, "the coded titles");
+    return mainWindow();
 }
 
 QPixmap aboutWindow(const Scene& scene) {
@@ -166,13 +182,16 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     MessageBoxAnswerer answerer;
     for (const TLanguage language : {LangEnglish, LangArabic}) {
+        Scene scene{language, parser.value(titlesOption), nullptr};
         const auto windows = startUp(language, [&] {
             if (language == LangEnglish && wanted(QStringLiteral("splash")))
                 QTimer::singleShot(0, formSplash, [&out] { save(formSplash->grab(), out, QStringLiteral("splash")); });
+            // The page builds its index once the tree has loaded, before the first step runs.
+            if (QObject* page = codeTitlesPage(scene.frame()))
+                scene.indexBuilt = std::make_unique<QSignalSpy>(page, SIGNAL(indexBuilt()));
         });
         if (!formMainAr->isVisible())
             qFatal("the program did not start: %s", qPrintable(answerer.texts().join(u'\n')));
-        const Scene scene{language, parser.value(titlesOption)};
         for (const Shot& shot : shots()) {
             if (shot.language != language || !wanted(QString::fromLatin1(shot.name)))
                 continue;
