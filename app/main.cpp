@@ -1,7 +1,9 @@
+#include "app/UCommandLine.h"
 #include "app/UMain.h"
 #include "widgets/UApplication.h"
 
-// The start-up, all on the UI thread:
+// The command line may name another data folder (--data); then the start-up, all on the
+// UI thread:
 //  1. TWindows makes formMainAr (with both frames), formSplash and formAbout1, hidden,
 //     and connects the frames' signals to them.
 //  2. The first formMainAr->show() runs TformMainAr::FormShow, which shows the splash and
@@ -18,6 +20,9 @@
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velmora"));
+    TApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    if (const std::optional<int> status = applyCommandLine(TApplication::arguments()))
+        return *status;
     TWindows windows;
     formMainAr->show();
     return application.Run();

@@ -6,7 +6,7 @@
 enum TLanguage : int { LangArabic = 0, LangEnglish = 1 };
 
 // The language of this run and the paths of the data files, relative to the working
-// folder. Nothing is read from outside the program and nothing is remembered.
+// folder unless the command line names another data folder. Nothing is remembered.
 class TSettings {
 public:
     TLanguage Language() const { return fLanguage; }
@@ -17,6 +17,8 @@ public:
     void setArabicResFile(const QString& fileName) { fArabicResFile = fileName; }
     const QString& EnglishResFile() const { return fEnglishResFile; }
     void setEnglishResFile(const QString& fileName) { fEnglishResFile = fileName; }
+    // Points the three paths into folder: lang/arabic.txt, lang/english.txt, database/KAVDB.
+    void setDataFolder(const QString& folder);
 
 private:
     TLanguage fLanguage = LangArabic;

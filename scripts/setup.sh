@@ -1,16 +1,21 @@
-# Shared steps of ./run and ./test: install what is missing, configure and build,
-# lay out the runtime folder. Sourced, not run.
+# Shared steps of ./run, ./test and the scripts: install what is missing, configure and
+# build (the build lays out the demonstration data folder in runtime/). Sourced, not run.
 
-# Everything a fresh Debian machine needs to build, test and run the program.
+# Everything a fresh Debian machine needs to build, test and run the program; the last
+# line is for the test that builds the Debian package and checks it.
 VELMORA_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev
   libsqlite3-dev libbenchmark-dev libstemmer-dev libcsv-dev
   python3 fonts-noto-core
+  dpkg-dev file desktop-file-utils appstream
 )
 
 # What scripts/fuzz needs on top: clang and its libFuzzer.
 VELMORA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# What scripts/screenshots needs on top: a virtual X display.
+VELMORA_SCREENSHOT_PACKAGES=(xvfb xauth)
 
 # velmora_missing_packages PACKAGES...
 velmora_missing_packages() {
@@ -49,12 +54,4 @@ velmora_build() {
   shift
   cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCHMARKS=ON "$@"
   cmake --build "$build_dir" --parallel "$(nproc)"
-}
-
-# The program reads every data file relative to its working folder.
-velmora_layout_runtime() {
-  local runtime=$1
-  mkdir -p "$runtime/data/lang" "$runtime/data/database"
-  cp sample/lang/arabic.txt sample/lang/english.txt "$runtime/data/lang/"
-  scripts/build-sample-db sample/kavdb.sql "$runtime/data/database/KAVDB"
 }

@@ -1,0 +1,58 @@
+#include "app/UCommandLine.h"
+
+#include "core/USettings.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+void write(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+// The error, then the whole usage, on standard error.
+int usageError(const QCommandLineParser& parser, const QString& error) {
+    write(stderr, QStringLiteral("velmora: %1\n\n%2").arg(error, parser.helpText()));
+    return kExitUsage;
+}
+
+} // namespace
+
+std::optional<int> applyCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Browse the Arab Standard Classification of Occupations and its ISCO-08 cross-reference.\n"
+                       "Without --data, the data folder is \"data\" in the working folder."));
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("Read the catalogues and the database from <folder> "
+                                                       "(lang/arabic.txt, lang/english.txt, database/KAVDB)."),
+                                        QStringLiteral("folder"));
+    parser.addOption(dataOption);
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    if (!parser.parse(arguments))
+        return usageError(parser, parser.errorText());
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        write(stdout, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        write(stdout, QStringLiteral("velmora %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(parser,
+                          QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    if (parser.isSet(dataOption)) {
+        const QString folder = parser.value(dataOption);
+        if (folder.isEmpty())
+            return usageError(parser, QStringLiteral("The data folder named by --data is empty."));
+        settings.setDataFolder(folder);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,209 @@
+// Takes the README's pictures of the real windows: the program is started on a data folder,
+// once per language, and brought to each view the way a user gets there (controls found by
+// name, clicks and typing); each view is saved as a PNG. scripts/screenshots runs it under
+// Xvfb; docs/screenshots.md tells how to add a picture.
+//
+//   velmora_screenshots --data FOLDER --out FOLDER [--titles FILE] [PICTURE...]
+
+#include "app/UAbout.h"
+#include "app/UMain.h"
+#include "app/USplash.h"
+#include "tests/support/ProgramDriver.h"
+#include "widgets/UStringGrid.h"
+#include "widgets/UTreeView.h"
+#include "workspaces/UWorkspaceFrame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Side buttons by their place (ProgramDriver's sideButtonName).
+constexpr int kSearchButton = 1;
+constexpr int kI2AButton = 3;
+constexpr int kAboutButton = 4;
+
+// What a step gets to work with.
+struct Scene {
+    TLanguage language;
+    QString titlesFile;
+    // Counts the Code Titles page's reports that its index is built (none without the page).
+    std::unique_ptr<QSignalSpy> indexBuilt;
+    TWorkspaceFrame& frame() const { return chosenFrame(language); }
+    template <class Control> Control& get(const QString& name) const { return control<Control>(frame(), name); }
+    void clickSideButton(int place) const { get<QPushButton>(sideButtonName(language, place)).click(); }
+};
+
+// One picture: its file name (without .png), the language of the program it is taken in, and
+// the step that brings the program to it and returns the picture, or a null picture with
+// the reason why this build cannot show it (the picture is then skipped).
+struct Shot {
+    const char* name;
+    TLanguage language;
+    std::function<QPixmap(const Scene&, QString& skipped)> take;
+};
+
+QPixmap mainWindow() {
+    QCoreApplication::processEvents();
+    return formMainAr->grab();
+}
+
+void wait(const std::function<bool()>& condition, const char* what) {
+    if (!QTest::qWaitFor(condition, 20000))
+        qFatal("gave up waiting for %s", what);
+}
+
+// The View page with the occupation of code open, as a click in the tree opens it.
+QPixmap occupationOpen(const Scene& scene, const QString& code) {
+    auto& tree = scene.get<TTreeView>(QStringLiteral("treeOccupations"));
+    TTreeNode* node = nodeWithCode(tree, code);
+    if (!node)
+        qFatal("no occupation %s in the data folder", qPrintable(code));
+    tree.Select(node);
+    scene.frame().treeOccupationsClick();
+    return mainWindow();
+}
+
+QPixmap searchResults(const Scene& scene) {
+    scene.clickSideButton(kSearchButton);
+    scene.get<QRadioButton>(QStringLiteral("rdSrchKeyword")).click();
+    typeText(&scene.get<QLineEdit>(QStringLiteral("edtSrchDesc")), QStringLiteral("care"));
+    for (int level = 1; level <= 5; ++level)
+        scene.get<QCheckBox>(QStringLiteral("chboxLevel%1").arg(level)).setChecked(true);
+    auto& order = scene.get<QComboBox>(QStringLiteral("cmbOrder"));
+    order.setCurrentIndex(order.count() - 1); // by skill level
+    auto& grid = scene.get<TStringGrid>(QStringLiteral("gridSrchResult"));
+    scene.get<QPushButton>(QStringLiteral("btnSearch")).click();
+    // The grid keeps empty rows below its header while it has no results.
+    wait([&grid] { return !grid.Cells(0, 1).isEmpty(); }, "the search results");
+    return mainWindow();
+}
+
+QPixmap crossReference(const Scene& scene) {
+    scene.clickSideButton(kI2AButton);
+    auto& grid = scene.get<TStringGrid>(QStringLiteral("gridI2A"));
+    const int allRows = grid.RowCount();
+    typeText(&scene.get<QLineEdit>(QStringLiteral("edtI2A")), QStringLiteral("22"));
+    wait([&grid, allRows] { return grid.RowCount() < allRows; }, "the narrowed cross-reference");
+    return mainWindow();
+}
+
+// The Code Titles page of a frame, known by its slot that codes a file without a dialog;
+// nullptr in a build without the page.
+QObject* codeTitlesPage(const TWorkspaceFrame& frame) {
+    for (QObject* child : frame.findChildren<QObject*>())
+        if (child->metaObject()->indexOfSlot("openTitlesFile(QString,int)") >= 0)
+            return child;
+    return nullptr;
+}
+
+// The Code Titles page with scene.titlesFile coded. NOT YET RUN: written against the page's
+// public slot openTitlesFile(path, column) and its signals indexBuilt() and fileCodingEnded()
+// before the page was merged; check the picture on the first run after the merge.
+QPixmap codeTitles(const Scene& scene, QString& skipped) {
+    auto* button = scene.frame().findChild<QPushButton*>(QStringLiteral("btnCodeTitles"));
+    QObject* page = codeTitlesPage(scene.frame());
+    if (!button || !page || !scene.indexBuilt) {
+        skipped = QStringLiteral("this build has no Code Titles page");
+        return {};
+    }
+    button->click();
+    wait([&scene] { return scene.indexBuilt->count() > 0; }, "the title coder's index");
+    QSignalSpy ended(page, SIGNAL(fileCodingEnded()));
+    QMetaObject::invokeMethod(page, "openTitlesFile", Q_ARG(QString, scene.titlesFile), Q_ARG(int, -1));
+    wait([&ended] { return ended.count() > 0; }, "the coded titles");
+    return mainWindow();
+}
+
+QPixmap aboutWindow(const Scene& scene) {
+    QPixmap picture;
+    whenVisible(formAbout1, [&picture] {
+        QCoreApplication::processEvents();
+        picture = formAbout1->grab();
+        formAbout1->close();
+    });
+    scene.clickSideButton(kAboutButton); // returns once the About window has closed
+    return picture;
+}
+
+// Every picture, in the order they are taken within each language. The splash is taken in
+// the first run, before its Ok.
+const QList<Shot>& shots() {
+    static const QList<Shot> list{
+        {"main-english", LangEnglish, [](const Scene& s, QString&) { return occupationOpen(s, "2221014"); }},
+        {"search", LangEnglish, [](const Scene& s, QString&) { return searchResults(s); }},
+        {"code-titles", LangEnglish, codeTitles},
+        {"about", LangEnglish, [](const Scene& s, QString&) { return aboutWindow(s); }},
+        {"main-arabic", LangArabic, [](const Scene& s, QString&) { return occupationOpen(s, "2221024"); }},
+        {"cross-reference", LangArabic, [](const Scene& s, QString&) { return crossReference(s); }},
+    };
+    return list;
+}
+
+void save(const QPixmap& picture, const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name + ".png");
+    if (picture.isNull() || !picture.save(path, "PNG"))
+        qFatal("cannot write %s", qPrintable(path));
+    std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.setTitle(QStringLiteral("Velmora"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Takes the README's pictures of Velmora's windows."));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data folder."),
+                                        QStringLiteral("folder"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Where the pictures go."),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption titlesOption(QStringLiteral("titles"), QStringLiteral("Job titles to code."),
+                                          QStringLiteral("file"));
+    parser.addOptions({dataOption, outOption, titlesOption});
+    parser.addPositionalArgument(QStringLiteral("picture"), QStringLiteral("Take only these (splash, about, ...)."));
+    parser.addHelpOption();
+    parser.process(application);
+    if (!parser.isSet(dataOption) || !parser.isSet(outOption))
+        parser.showHelp(2);
+    const QStringList only = parser.positionalArguments();
+    const auto wanted = [&only](const QString& name) { return only.isEmpty() || only.contains(name); };
+
+    settings.setDataFolder(parser.value(dataOption));
+    const QString out = parser.value(outOption);
+    QDir().mkpath(out);
+    MessageBoxAnswerer answerer;
+    for (const TLanguage language : {LangEnglish, LangArabic}) {
+        Scene scene{language, parser.value(titlesOption), nullptr};
+        const auto windows = startUp(language, [&] {
+            if (language == LangEnglish && wanted(QStringLiteral("splash")))
+                QTimer::singleShot(0, formSplash, [&out] { save(formSplash->grab(), out, QStringLiteral("splash")); });
+            // The page builds its index once the tree has loaded, before the first step runs.
+            if (QObject* page = codeTitlesPage(scene.frame()))
+                scene.indexBuilt = std::make_unique<QSignalSpy>(page, SIGNAL(indexBuilt()));
+        });
+        if (!formMainAr->isVisible())
+            qFatal("the program did not start: %s", qPrintable(answerer.texts().join(u'\n')));
+        for (const Shot& shot : shots()) {
+            if (shot.language != language || !wanted(QString::fromLatin1(shot.name)))
+                continue;
+            QString skipped;
+            const QPixmap picture = shot.take(scene, skipped);
+            if (picture.isNull() && !skipped.isEmpty())
+                std::printf("skipped %s: %s\n", shot.name, qPrintable(skipped));
+            else
+                save(picture, out, QString::fromLatin1(shot.name));
+        }
+    }
+    if (!answerer.texts().isEmpty())
+        qFatal("the program showed messages: %s", qPrintable(answerer.texts().join(u'\n')));
+    return 0;
+}
