@@ -47,12 +47,12 @@ struct TTitleCoder::TQueryTerm {
 };
 
 // One column of the row being inserted into the index, analysed already: its text as
-// the index receives it, and each term with the place of its word in that text.
+// the index receives it, and its terms in text order. A contentless table keeps no text,
+// so the places of the words, which only highlighting reads, are not handed over.
 struct TTitleCoder::TIndexedColumn {
     struct TToken {
         int term;
         bool colocated; // another stem of the same word
-        int start, end; // UTF-8 byte offsets of the word
     };
     QByteArray text;
     std::vector<TToken> tokens;
@@ -71,7 +71,6 @@ struct TTitleCoder::TIndexBuild {
     std::vector<std::array<int, 2>> partTerms;
     std::vector<TTitleAnalyzer::TWrittenWord> written; // the words of the text being added
     std::vector<int> countedFor;                       // by term id: the last label counted
-    std::vector<int> offsets;                          // UTF-8 offsets in the text being added
 };
 
 struct TTitleCoder::TCandidate {
@@ -176,10 +175,10 @@ int TTitleCoder::tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, co
         for (const TIndexedColumn& column : source->columns) {
             if (column.text != document)
                 continue;
-            for (const auto& [term, colocated, start, end] : column.tokens) {
+            for (const auto& [term, colocated] : column.tokens) {
                 const QByteArray& utf8 = source->terms[static_cast<size_t>(term)];
                 const int rc = token(context, colocated ? FTS5_TOKEN_COLOCATED : 0, utf8.constData(),
-                                     static_cast<int>(utf8.size()), start, end);
+                                     static_cast<int>(utf8.size()), 0, 0);
                 if (rc != SQLITE_OK)
                     return rc;
             }
@@ -204,26 +203,31 @@ void deleteTokenizer(Fts5Tokenizer*) {}
 
 // Where the part of an English label that names the occupation ends: before "of", "for",
 // a comma or a bracket ("director of sales", "accountant, chartered"). The first place of
-// each cut counts, unless it starts the label. The cuts are ASCII, and no other letter
-// folds to theirs, so comparing ASCII letters without case is a case-insensitive search.
+// each cut counts, unless it starts the label; so the end is the first place past the
+// start where a cut stands that does not stand at the start too. The cuts are ASCII, and
+// no other letter folds to theirs, so comparing ASCII letters without case is a
+// case-insensitive search.
 qsizetype englishHeadEnd(QStringView label) {
     static constexpr std::string_view cuts[] = {",", "(", ":", " of ", " for ", " in ", " - "};
     const auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 0x20) : c.unicode(); };
-    qsizetype end = label.size();
-    for (const std::string_view cut : cuts) {
+    const auto standsAt = [&](std::string_view cut, qsizetype at) {
         const auto length = static_cast<qsizetype>(cut.size());
-        for (qsizetype at = 0; at + length <= label.size(); ++at) {
-            qsizetype i = 0;
-            while (i < length && lower(label[at + i]) == char16_t(cut[static_cast<size_t>(i)]))
-                ++i;
-            if (i < length)
-                continue;
-            if (at > 0 && at < end)
-                end = at;
-            break;
-        }
+        if (at + length > label.size())
+            return false;
+        for (qsizetype i = 0; i < length; ++i)
+            if (lower(label[at + i]) != char16_t(cut[static_cast<size_t>(i)]))
+                return false;
+        return true;
+    };
+    for (qsizetype at = 1; at < label.size(); ++at) {
+        const char16_t c = label[at].unicode();
+        if (c != u',' && c != u'(' && c != u':' && c != u' ')
+            continue; // where every cut starts
+        for (const std::string_view cut : cuts)
+            if (standsAt(cut, at) && !standsAt(cut, 0))
+                return at;
     }
-    return end;
+    return label.size();
 }
 
 // A description's first sentence says what the work is; the rest adds more words than
@@ -338,8 +342,6 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
     column.tokens.clear();
     if (pending.empty())
         return;
-    std::vector<int>& offsets = fBuild->offsets;
-    utf8Offsets(joined, offsets);
     size_t current = 0;
     fAnalyzer.writtenWords(joined, fBuild->written);
     for (const auto& word : fBuild->written) {
@@ -349,12 +351,10 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
         while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
             ++current;
         TPending& label = pending[current];
-        const int start = offsets[static_cast<size_t>(word.start)];
-        const int end = offsets[static_cast<size_t>(word.start + word.length)];
         for (int part = firstPart; part < endPart; ++part) {
             const std::array<int, 2>& ids = fBuild->partTerms[static_cast<size_t>(part)];
             for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i)
-                column.tokens.push_back({ids[i], i > 0, start, end});
+                column.tokens.push_back({ids[i], i > 0});
             fLabelTerms.push_back(ids);
             ++label.words;
             if (word.start < label.headEnd)
