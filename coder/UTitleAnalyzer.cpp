@@ -1,6 +1,7 @@
 #include "coder/UTitleAnalyzer.h"
 
 #include <QSet>
+#include <algorithm>
 #include <libstemmer.h>
 #include <stdexcept>
 
@@ -119,6 +120,10 @@ TTitleAnalyzer::TTitleAnalyzer()
 TTitleAnalyzer::~TTitleAnalyzer() = default;
 
 QString TTitleAnalyzer::normalize(const QString& text) {
+    // ASCII has no compatibility forms, marks or letters to fold but its capitals: most
+    // Latin words take this path.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());

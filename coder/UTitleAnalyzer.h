@@ -50,6 +50,8 @@ public:
     void writtenWords(const QString& text, std::vector<TWrittenWord>& words);
     // The terms of each meaningful part of a word as written (none for a noise word).
     const std::vector<QStringList>& analysis(int id) const { return fAnalyses[static_cast<size_t>(id)]; }
+    // How many words as written have an analysis: their ids are 0 to wordCount() - 1.
+    int wordCount() const { return static_cast<int>(fAnalyses.size()); }
     // The stems of one normalised word: Arabic, or English and French.
     QStringList stems(const QString& normalizedWord, TUse use = TUse::Index);
 

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <sqlite3.h>
+#include <string>
 #include <string_view>
+#include <thread>
 
 struct TTitleCoder::TEntry {
     QString code;
@@ -46,32 +50,62 @@ struct TTitleCoder::TQueryTerm {
     QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
 };
 
-// One column of the row being inserted into the index, analysed already: its text as
-// the index receives it, and each term with the place of its word in that text.
+// One column of a row of the index: its text as the index receives it, its labels and
+// its words as written as the building thread found them, then its terms in text order
+// (in UTF-8, one after the other) as the inserting thread hands them to the index. A
+// contentless table keeps no text, so the places of the words, which only highlighting
+// reads, are not handed over.
 struct TTitleCoder::TIndexedColumn {
+    struct TPendingLabel {
+        qsizetype start;   // in the column's text, in UTF-16 code units
+        qsizetype headEnd; // where the words naming the occupation end; -1: the first word names it
+        TLabel label;
+        int words = 0;
+        int wordsBeforeHeadEnd = 0;
+    };
     struct TToken {
-        int term;
+        int end;        // in terms
         bool colocated; // another stem of the same word
-        int start, end; // UTF-8 byte offsets of the word
     };
     QByteArray text;
+    std::vector<TPendingLabel> labels;
+    std::vector<TTitleAnalyzer::TWrittenWord> words;
+    std::string terms;
     std::vector<TToken> tokens;
 };
 
-// What building the index keeps until it is done, and the tokenizer's state. The row
-// being inserted was analysed while its labels were read, so its columns are handed
-// over as terms rather than analysed a second time; any other text goes through the
+struct TTitleCoder::TIndexedRow {
+    std::array<TIndexedColumn, 3> columns;          // title, alternative, description
+    std::vector<std::vector<QStringList>> newWords; // the analyses of the words first written in it
+};
+
+// The rows of the index, their words found and analysed on the building thread, then
+// turned into terms and labels and inserted on another, in order: the analysis and the
+// full-text table's insertions take about as long, and run beside each other. A row
+// once handed over belongs to the inserting thread.
+struct TTitleCoder::TRowQueue {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<TIndexedRow> rows; // all of them, sized before the threads start
+    size_t ready = 0;              // rows handed over
+    bool stopped = false;          // one side failed: no more rows
+};
+
+// What the full-text table's tokenizer reads: the row being inserted, whose columns it
+// hands over as the terms they were analysed into; any other text goes through the
 // analyzer.
-struct TTitleCoder::TIndexBuild {
+struct TTitleCoder::TTokenizerSource {
     TTitleAnalyzer* analyzer = nullptr;
-    std::array<TIndexedColumn, 3> columns;
-    std::vector<QByteArray> terms; // by term id, in UTF-8
+    const TIndexedRow* row = nullptr;
+};
+
+// What the inserting thread keeps until the index is built.
+struct TTitleCoder::TIndexBuild {
+    std::vector<std::string> terms; // by term id, in UTF-8
     // By id of a word as written: its parts, a run of partTerms, each part's stems' term ids.
     std::vector<std::pair<int, int>> wordParts;
     std::vector<std::array<int, 2>> partTerms;
-    std::vector<TTitleAnalyzer::TWrittenWord> written; // the words of the text being added
-    std::vector<int> countedFor;                       // by term id: the last label counted
-    std::vector<int> offsets;                          // UTF-8 offsets in the text being added
+    std::vector<int> countedFor; // by term id: the last label counted
 };
 
 struct TTitleCoder::TCandidate {
@@ -171,20 +205,23 @@ int TTitleCoder::tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, co
     if (flags & FTS5_TOKENIZE_QUERY)
         return tokenizeQuery(context, text, length, token);
     try {
-        auto* source = reinterpret_cast<TIndexBuild*>(tokenizer);
+        auto* source = reinterpret_cast<TTokenizerSource*>(tokenizer);
         const QByteArrayView document(text, length);
-        for (const TIndexedColumn& column : source->columns) {
-            if (column.text != document)
-                continue;
-            for (const auto& [term, colocated, start, end] : column.tokens) {
-                const QByteArray& utf8 = source->terms[static_cast<size_t>(term)];
-                const int rc = token(context, colocated ? FTS5_TOKEN_COLOCATED : 0, utf8.constData(),
-                                     static_cast<int>(utf8.size()), start, end);
+        const auto handOver = [&](const TIndexedColumn& column) {
+            int start = 0;
+            for (const auto& [end, colocated] : column.tokens) {
+                const int rc = token(context, colocated ? FTS5_TOKEN_COLOCATED : 0, column.terms.data() + start,
+                                     end - start, 0, 0);
                 if (rc != SQLITE_OK)
                     return rc;
+                start = end;
             }
             return SQLITE_OK;
-        }
+        };
+        if (source->row)
+            for (const TIndexedColumn& column : source->row->columns)
+                if (column.text == document)
+                    return handOver(column);
         return tokenizeDocument(*source->analyzer, context, text, length, token);
     } catch (const std::bad_alloc&) {
         return SQLITE_NOMEM;
@@ -204,26 +241,31 @@ void deleteTokenizer(Fts5Tokenizer*) {}
 
 // Where the part of an English label that names the occupation ends: before "of", "for",
 // a comma or a bracket ("director of sales", "accountant, chartered"). The first place of
-// each cut counts, unless it starts the label. The cuts are ASCII, and no other letter
-// folds to theirs, so comparing ASCII letters without case is a case-insensitive search.
+// each cut counts, unless it starts the label; so the end is the first place past the
+// start where a cut stands that does not stand at the start too. The cuts are ASCII, and
+// no other letter folds to theirs, so comparing ASCII letters without case is a
+// case-insensitive search.
 qsizetype englishHeadEnd(QStringView label) {
     static constexpr std::string_view cuts[] = {",", "(", ":", " of ", " for ", " in ", " - "};
     const auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 0x20) : c.unicode(); };
-    qsizetype end = label.size();
-    for (const std::string_view cut : cuts) {
+    const auto standsAt = [&](std::string_view cut, qsizetype at) {
         const auto length = static_cast<qsizetype>(cut.size());
-        for (qsizetype at = 0; at + length <= label.size(); ++at) {
-            qsizetype i = 0;
-            while (i < length && lower(label[at + i]) == char16_t(cut[static_cast<size_t>(i)]))
-                ++i;
-            if (i < length)
-                continue;
-            if (at > 0 && at < end)
-                end = at;
-            break;
-        }
+        if (at + length > label.size())
+            return false;
+        for (qsizetype i = 0; i < length; ++i)
+            if (lower(label[at + i]) != char16_t(cut[static_cast<size_t>(i)]))
+                return false;
+        return true;
+    };
+    for (qsizetype at = 1; at < label.size(); ++at) {
+        const char16_t c = label[at].unicode();
+        if (c != u',' && c != u'(' && c != u':' && c != u' ')
+            continue; // where every cut starts
+        for (const std::string_view cut : cuts)
+            if (standsAt(cut, at) && !standsAt(cut, 0))
+                return at;
     }
-    return end;
+    return label.size();
 }
 
 // A description's first sentence says what the work is; the rest adds more words than
@@ -303,23 +345,16 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& 
     return texts;
 }
 
-void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                            TIndexedColumn& column) {
-    // One text for the index's column, analysed once; its words are shared out to the labels.
-    struct TPending {
-        qsizetype start;   // in the joined text
-        qsizetype headEnd; // where the words naming the occupation end; -1: the first word names it
-        int wordsBeforeHeadEnd;
-        int words;
-        TLabel label;
-    };
+void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
+                                TIndexedColumn& column) {
+    // One text for the index's column, its words found once; they are shared out to the
+    // labels when the row is added.
     QString joined;
     qsizetype length = 0;
     for (const auto& text : texts)
         length += text.second.size() + 1;
     joined.reserve(length);
-    std::vector<TPending> pending;
-    pending.reserve(texts.size());
+    column.labels.reserve(texts.size());
     for (const auto& [language, text] : texts) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())
@@ -331,30 +366,30 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
         const bool english = kind != TKind::Description &&
                              (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
-        pending.push_back({joined.size(), headEnd, 0, 0, TLabel{entry, kind, trimmed, 0, 0, -1}});
+        column.labels.push_back({joined.size(), headEnd, TLabel{entry, kind, trimmed, 0, 0, -1}});
         joined += trimmed;
     }
     column.text = joined.toUtf8();
-    column.tokens.clear();
-    if (pending.empty())
-        return;
-    std::vector<int>& offsets = fBuild->offsets;
-    utf8Offsets(joined, offsets);
+    if (!column.labels.empty())
+        fAnalyzer.writtenWords(joined, column.words);
+}
+
+void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column) {
+    auto& pending = column.labels;
     size_t current = 0;
-    fAnalyzer.writtenWords(joined, fBuild->written);
-    for (const auto& word : fBuild->written) {
-        const auto [firstPart, endPart] = wordParts(word.id);
+    for (const auto& word : column.words) {
+        const auto [firstPart, endPart] = fBuild->wordParts[static_cast<size_t>(word.id)];
         if (firstPart == endPart)
             continue; // a noise word
         while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
             ++current;
-        TPending& label = pending[current];
-        const int start = offsets[static_cast<size_t>(word.start)];
-        const int end = offsets[static_cast<size_t>(word.start + word.length)];
+        auto& label = pending[current];
         for (int part = firstPart; part < endPart; ++part) {
             const std::array<int, 2>& ids = fBuild->partTerms[static_cast<size_t>(part)];
-            for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i)
-                column.tokens.push_back({ids[i], i > 0, start, end});
+            for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i) {
+                column.terms += fBuild->terms[static_cast<size_t>(ids[i])];
+                column.tokens.push_back({static_cast<int>(column.terms.size()), i > 0});
+            }
             fLabelTerms.push_back(ids);
             ++label.words;
             if (word.start < label.headEnd)
@@ -368,7 +403,7 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
         nextTerm -= it->words;
         it->label.firstTerm = nextTerm;
     }
-    for (auto& [start, headEnd, wordsBeforeHeadEnd, words, label] : pending) {
+    for (auto& [start, headEnd, label, words, wordsBeforeHeadEnd] : pending) {
         if (words == 0)
             continue;
         if (kind != TKind::Description)
@@ -384,21 +419,18 @@ void TTitleCoder::addLabels(int entry, TKind kind, const std::vector<std::pair<Q
     }
 }
 
-std::pair<int, int> TTitleCoder::wordParts(int word) {
+void TTitleCoder::addWord(const std::vector<QStringList>& analysis) {
     // Ids of words as written come in order, each new one after the last: its parts'
     // terms are looked up once.
     TIndexBuild& build = *fBuild;
-    while (build.wordParts.size() <= static_cast<size_t>(word)) {
-        const int first = static_cast<int>(build.partTerms.size());
-        for (const auto& terms : fAnalyzer.analysis(static_cast<int>(build.wordParts.size()))) {
-            std::array<int, 2> ids{-1, -1};
-            for (qsizetype i = 0; i < terms.size() && i < 2; ++i)
-                ids[static_cast<size_t>(i)] = termId(terms.at(i));
-            build.partTerms.push_back(ids);
-        }
-        build.wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
+    const int first = static_cast<int>(build.partTerms.size());
+    for (const auto& terms : analysis) {
+        std::array<int, 2> ids{-1, -1};
+        for (qsizetype i = 0; i < terms.size() && i < 2; ++i)
+            ids[static_cast<size_t>(i)] = termId(terms.at(i));
+        build.partTerms.push_back(ids);
     }
-    return build.wordParts[static_cast<size_t>(word)];
+    build.wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
 }
 
 int TTitleCoder::termId(const QString& term) {
@@ -408,7 +440,8 @@ int TTitleCoder::termId(const QString& term) {
     const int id = static_cast<int>(fTerms.size());
     fTermIds.insert(term, id);
     fTerms.push_back(term);
-    fBuild->terms.push_back(term.toUtf8());
+    const QByteArray utf8 = term.toUtf8();
+    fBuild->terms.emplace_back(utf8.constData(), static_cast<size_t>(utf8.size()));
     fBuild->countedFor.push_back(-1);
     fDocumentFrequency.push_back(0);
     return id;
@@ -434,9 +467,9 @@ void TTitleCoder::openIndex() {
     if (!api)
         throw ESQLiteException(QStringLiteral("This SQLite has no FTS5 full-text search"));
     fts5_tokenizer tokenizer{createTokenizer, deleteTokenizer, tokenize};
-    fBuild = std::make_unique<TIndexBuild>();
-    fBuild->analyzer = &fAnalyzer;
-    if (api->xCreateTokenizer(api, kTokenizerName, fBuild.get(), &tokenizer, nullptr) != SQLITE_OK)
+    fSource = std::make_unique<TTokenizerSource>();
+    fSource->analyzer = &fAnalyzer;
+    if (api->xCreateTokenizer(api, kTokenizerName, fSource.get(), &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
     // Contentless: queries ask for row ids and BM25 only, which the index and its column
     // sizes answer, so the texts are not stored a second time.
@@ -457,26 +490,53 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     for (const TEntryTexts& entry : texts)
         labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
     fLabels.reserve(labels);
-    for (size_t i = 0; i < fEntries.size(); ++i) {
-        const int entry = static_cast<int>(i);
-        fEntries[i].firstLabel = static_cast<int>(fLabels.size());
-        auto& columns = fBuild->columns;
-        addLabels(entry, TKind::Title, texts[i].titles, columns[0]);
-        addLabels(entry, TKind::Alternative, texts[i].alternatives, columns[1]);
-        addLabels(entry, TKind::Description, texts[i].descriptions, columns[2]);
-        fEntries[i].endLabel = static_cast<int>(fLabels.size());
-        sqlite3_bind_int64(prepared, 1, entry);
-        for (int column = 0; column < 3; ++column)
-            sqlite3_bind_text(prepared, 2 + column, columns[column].text.constData(),
-                              static_cast<int>(columns[column].text.size()), SQLITE_STATIC);
-        if (sqlite3_step(prepared) != SQLITE_DONE)
-            throw ESQLiteException(QStringLiteral("Could not build the title index: ") +
-                                   QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
-        sqlite3_reset(prepared);
+    fBuild = std::make_unique<TIndexBuild>();
+    TRowQueue queue;
+    queue.rows.resize(fEntries.size());
+    std::exception_ptr insertError;
+    std::thread inserter([&] {
+        try {
+            insertRows(queue, prepared);
+        } catch (...) {
+            insertError = std::current_exception();
+            const std::lock_guard lock(queue.lock);
+            queue.stopped = true;
+        }
+    });
+    const auto handOver = [&](bool stop) {
+        {
+            const std::lock_guard lock(queue.lock);
+            if (queue.stopped)
+                return false;
+            queue.stopped = stop;
+            queue.ready += stop ? 0 : 1;
+        }
+        queue.changed.notify_one();
+        return true;
+    };
+    try {
+        for (size_t i = 0; i < fEntries.size(); ++i) {
+            const int entry = static_cast<int>(i);
+            TIndexedRow& row = queue.rows[i];
+            const int knownWords = fAnalyzer.wordCount();
+            prepareColumn(entry, TKind::Title, texts[i].titles, row.columns[0]);
+            prepareColumn(entry, TKind::Alternative, texts[i].alternatives, row.columns[1]);
+            prepareColumn(entry, TKind::Description, texts[i].descriptions, row.columns[2]);
+            for (int word = knownWords; word < fAnalyzer.wordCount(); ++word)
+                row.newWords.push_back(fAnalyzer.analysis(word));
+            if (!handOver(false))
+                break; // inserting failed
+        }
+    } catch (...) {
+        handOver(true);
+        inserter.join();
+        throw;
     }
+    inserter.join();
+    if (insertError)
+        std::rethrow_exception(insertError);
     execute("commit");
-    *fBuild = {}; // the rows are in: what they were analysed into is not needed
-    fBuild->analyzer = &fAnalyzer;
+    fBuild.reset(); // the rows are in: what they were analysed into is not needed
     // How many entries hold each term: an entry's labels are a run of fLabels.
     fEntryFrequency.assign(fTerms.size(), 0);
     std::vector<int> lastEntry(fTerms.size(), -1);
@@ -498,6 +558,40 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     };
     std::sort(fSortedTerms.begin(), fSortedTerms.end(),
               [&](const auto& a, const auto& b) { return units(a.first) < units(b.first); });
+}
+
+// Turns the rows of the queue into terms and labels and inserts them, in order as they
+// are handed over, on a thread of its own.
+void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
+    for (size_t i = 0; i < queue.rows.size(); ++i) {
+        {
+            std::unique_lock lock(queue.lock);
+            queue.changed.wait(lock, [&] { return queue.ready > i || queue.stopped; });
+            if (queue.ready <= i)
+                return; // the analysis failed
+        }
+        TIndexedRow& row = queue.rows[i];
+        for (const auto& analysis : row.newWords)
+            addWord(analysis);
+        TEntry& entry = fEntries[i];
+        entry.firstLabel = static_cast<int>(fLabels.size());
+        addLabels(TKind::Title, row.columns[0]);
+        addLabels(TKind::Alternative, row.columns[1]);
+        addLabels(TKind::Description, row.columns[2]);
+        entry.endLabel = static_cast<int>(fLabels.size());
+        sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(i));
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_text(insert, 2 + column, row.columns[column].text.constData(),
+                              static_cast<int>(row.columns[column].text.size()), SQLITE_STATIC);
+        fSource->row = &row;
+        const int rc = sqlite3_step(insert);
+        fSource->row = nullptr;
+        if (rc != SQLITE_DONE)
+            throw ESQLiteException(QStringLiteral("Could not build the title index: ") +
+                                   QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
+        sqlite3_reset(insert);
+        row = {}; // inserted: its memory is not needed
+    }
 }
 
 QString TTitleCoder::refusal(const QString& title) {

@@ -11,6 +11,7 @@
 
 class TSQLiteDatabase;
 struct sqlite3;
+struct sqlite3_stmt;
 struct Fts5Tokenizer;
 
 // One occupation suggested for a job title.
@@ -68,27 +69,33 @@ private:
 
     struct TEntryTexts;
     struct TIndexedColumn;
+    struct TIndexedRow;
+    struct TRowQueue;
+    struct TTokenizerSource;
     struct TIndexBuild;
 
     std::vector<TEntryTexts> readEntries(TSQLiteDatabase& database);
-    void addLabels(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                   TIndexedColumn& column);
+    void prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
+                       TIndexedColumn& column);
+    void addLabels(TKind kind, TIndexedColumn& column);
+    void addWord(const std::vector<QStringList>& analysis);
     void openIndex();
     void buildIndex(const std::vector<TEntryTexts>& texts);
+    void insertRows(TRowQueue& queue, sqlite3_stmt* insert);
     std::vector<TQueryTerm> queryTerms(const QString& title);
     static QString matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions);
     std::vector<TCandidate> findCandidates(const std::vector<TQueryTerm>& terms);
     std::vector<TCandidate> candidates(const QString& expression);
     double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
     int termId(const QString& term);
-    std::pair<int, int> wordParts(int word);
     static int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
                         int (*token)(void*, int, const char*, int, int, int));
     void execute(const char* sql);
 
     std::mutex fLock; // one call at a time: the analyzer and the connection are not shared
     TTitleAnalyzer fAnalyzer;
-    std::unique_ptr<TIndexBuild> fBuild; // the build's state, the full-text table's tokenizer's
+    std::unique_ptr<TTokenizerSource> fSource; // what the full-text table's tokenizer reads
+    std::unique_ptr<TIndexBuild> fBuild;       // the build's state, until it is done
     std::vector<TEntry> fEntries;
     std::vector<TLabel> fLabels;                 // entry by entry; an entry's index is its row id in the index
     std::vector<std::array<int, 2>> fLabelTerms; // label by label, per word: its stems' term ids, -1 for none
