@@ -12,14 +12,15 @@
 #include "classification/UCrossRefController.h"
 #include "classification/UOccupationTree.h"
 #include "classification/USQLiteDatabase.h"
+#include "classification/USkillLevelOrder.h"
 #include "core/USettings.h"
+#include "platform/UThread.h"
 #include "tests/support/ServeUntil.h"
 #include "widgets/UApplication.h"
 #include "widgets/UStringGrid.h"
 #include "workers/UTreeController.h"
 #include "workers/UTreeNodes.h"
 #include "workspaces/UEnglishInterface.h"
-#include "workspaces/UWorkspaceFrame.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,7 +114,7 @@ struct TLoadFigures {
 
 // The start-up's load: the controller's loader fills the nodes while this thread serves
 // its hand-offs as the start-up does, waiting for events, and the progress handler
-// processes events as the splash's does. Per item: from progress 30 to progress 100.
+// lets pending events through as the frame's does. Per item: from progress 30 to progress 100.
 TLoadFigures loadTree() {
     TTreeNodes nodes;
     TTreeControler controller(&nodes);
@@ -135,7 +136,7 @@ TLoadFigures loadTree() {
                                       switchesAt100 = contextSwitches();
                                       cpuAt100 = cpuSeconds();
                                   }
-                                  QCoreApplication::processEvents();
+                                  processPendingEvents(); // as the frame's progress handler does
                               }});
     controller.setOnExit({&controller, [&](QObject*, TLoadStatus) { done = true; }});
     const TClock::time_point start = TClock::now();
@@ -174,17 +175,18 @@ void BM_TreeOneGo(benchmark::State& state) {
         const TClock::time_point built = TClock::now();
         QStandardItemModel model;
         QList<QStandardItem*> roots;
-        std::vector<std::pair<const QString*, QStandardItem*>> path; // the open ancestors
+        std::vector<std::pair<QString, QStandardItem*>> path; // the open ancestors
         for (const auto& occupation : list) {
             auto* item = new QStandardItem(occupation->EnglishTitle());
             item->setData(QVariant::fromValue(static_cast<void*>(occupation.get())));
-            while (!path.empty() && !occupation->Code().startsWith(*path.back().first))
+            const QString code = occupation->Code();
+            while (!path.empty() && !code.startsWith(path.back().first))
                 path.pop_back();
             if (path.empty())
                 roots.append(item);
             else
                 path.back().second->appendRow(item);
-            path.emplace_back(&occupation->Code(), item);
+            path.emplace_back(code, item);
         }
         model.invisibleRootItem()->appendRows(roots);
         const double perItem = secondsSince(built) / static_cast<double>(list.size());
@@ -333,17 +335,11 @@ void sortByCode(TOccupationList& list) {
               [](const auto& item1, const auto& item2) { return item1->Code() < item2->Code(); });
 }
 
-void sortBySkillLevel(TOccupationList& list) {
-    std::sort(list.begin(), list.end(), [](const auto& item1, const auto& item2) {
-        return TWorkspaceFrame::compareSkillLevelAsc(*item1, *item2) < 0;
-    });
-}
-
 // Each from the code order, as the search returns the hits.
 void BM_SortSkillLevel(benchmark::State& state) {
     TOccupationList& list = everyOccupation();
     for (auto _ : state) {
-        sortBySkillLevel(list);
+        sortBySkillLevel(list, true);
         state.PauseTiming();
         std::reverse(list.begin(), list.end());
         sortByCode(list);
@@ -355,7 +351,7 @@ void BM_SortCode(benchmark::State& state) {
     TOccupationList& list = everyOccupation();
     for (auto _ : state) {
         state.PauseTiming();
-        sortBySkillLevel(list);
+        sortBySkillLevel(list, true);
         state.ResumeTiming();
         sortByCode(list);
     }

@@ -3,10 +3,12 @@
 #include "classification/UCrossRefController.h"
 #include "classification/UFailureReason.h"
 #include "classification/UOccupationTree.h"
+#include "classification/USkillLevelOrder.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
 #include "core/UUtils.h"
 #include "platform/UShownText.h"
+#include "platform/UThread.h"
 #include "widgets/UApplication.h"
 #include "widgets/UControls.h"
 #include "widgets/UMessageBox.h"
@@ -31,14 +33,6 @@ enum TSortChoice { scCode, scArabicTitle, scEnglishTitle, scFrenshTitle, scSkill
 // The column each sort choice asks the query to sort by; the skill-level order is made
 // afterwards from the hits in code order.
 constexpr std::array<TOrderField, 5> kOrderFieldOfChoice{ofCode, ofArabicTitle, ofEnglishTitle, ofFrenshTitle, ofCode};
-
-// The skill-level key of a code: padded with 0 to seven characters, then reversed, so
-// the seventh character decides first.
-QString skillLevelKey(const QString& code) {
-    QString key = code.leftJustified(7, u'0');
-    std::reverse(key.begin(), key.end());
-    return key;
-}
 
 } // namespace
 
@@ -115,7 +109,7 @@ void TWorkspaceFrame::prepare() {
 
 void TWorkspaceFrame::treeLoaderProgress(QObject*, int percent, const QString&) {
     emit loadProgress(percent);
-    QCoreApplication::processEvents();
+    processPendingEvents();
 }
 
 void TWorkspaceFrame::treeLoaderExit(QObject*, TLoadStatus Result) {
@@ -239,11 +233,8 @@ void TWorkspaceFrame::handleSearchExit(TOccupationList SearchResult, TSearchStat
 }
 
 void TWorkspaceFrame::fillSearchResults(TOccupationList list) {
-    if (cmbOrder->currentIndex() == scSkillLevel) {
-        const auto compare = rdOrderASC->isChecked() ? compareSkillLevelAsc : compareSkillLevelDesc;
-        std::sort(list.begin(), list.end(),
-                  [compare](const auto& item1, const auto& item2) { return compare(*item1, *item2) < 0; });
-    }
+    if (cmbOrder->currentIndex() == scSkillLevel)
+        sortBySkillLevel(list, rdOrderASC->isChecked());
     gridSrchResult->assignRows(std::make_unique<TRecordRows<TOccupation>>(std::move(list), fDesign.searchColumns));
 }
 
