@@ -28,8 +28,8 @@ public:
         std::string baseline;
     };
 
-    explicit TRatioReporter(TRatios ratios) : fRatios(std::move(ratios)) {}
-    explicit TRatioReporter(std::vector<TFigure> figures) : fFigures(std::move(figures)) {}
+    explicit TRatioReporter(TRatios ratios, std::vector<TFigure> figures = {})
+        : fRatios(std::move(ratios)), fFigures(std::move(figures)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {

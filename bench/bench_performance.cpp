@@ -80,9 +80,13 @@ void resetPeak() {
 
 // The baseline of every query: the statement prepared, bound, stepped to its end and each
 // text value read, with nothing built from it.
+// The connection stays open, as the program's does.
 size_t bareQuery(const QString& sql, const QStringList& values = {}) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(databaseFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    static sqlite3* const db = [] {
+        sqlite3* opened = nullptr;
+        sqlite3_open_v2(QFile::encodeName(databaseFile()).constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+        return opened;
+    }();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr);
@@ -98,7 +102,6 @@ size_t bareQuery(const QString& sql, const QStringList& values = {}) {
             bytes += static_cast<size_t>(sqlite3_column_bytes(statement, column));
         }
     sqlite3_finalize(statement);
-    sqlite3_close(db);
     return bytes;
 }
 
@@ -428,7 +431,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const char* repetitions = std::getenv("VELMORA_BENCH_REPEATS");
     registerBenchmarks(repetitions ? std::max(1, std::atoi(repetitions)) : 5);
-    TRatioReporter reporter(figures());
+    TRatioReporter reporter({}, figures());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gPage.reset();

@@ -33,14 +33,25 @@ void relax() {
 #endif
 }
 
-// Spins until done() or the spin time is over; true when done() came true.
-template <class Done> bool spinUntil(const Done& done) {
+// After a spin that came to nothing, the hand-offs for which that side blocks at once: on a
+// busy machine the other side may not be running at all, and spinning only takes its time.
+constexpr int kSkipsAfterFruitlessSpin = 32;
+
+// Spins until done() or the spin time is over; true when done() came true. skips belongs
+// to one side and is touched by its thread only.
+template <class Done> bool spinUntil(int& skips, const Done& done) {
+    if (skips > 0) {
+        --skips;
+        return done();
+    }
     const TClock::time_point end = TClock::now() + kSpin;
     for (int round = 0;; ++round) {
         if (done())
             return true;
-        if (round % 64 == 63 && TClock::now() >= end)
+        if (round % 64 == 63 && TClock::now() >= end) {
+            skips = kSkipsAfterFruitlessSpin;
             return false;
+        }
         relax();
     }
 }
@@ -68,6 +79,9 @@ struct TThread::TShared {
     bool workerAsleep = false;
     // A hint outside the lock that pending is set, for the spinning UI thread.
     std::atomic<bool> hasPending = false;
+    // Each side's hand-offs left without spinning (see spinUntil).
+    int workerSkips = 0;
+    int servingSkips = 0;
 };
 
 TThread::TThread() : fShared(std::make_shared<TShared>()) {}
@@ -115,7 +129,7 @@ void TThread::Synchronize(const std::function<void()>& call) {
     // This object outlives the call: it is destroyed only after abandon joins this thread.
     if (request)
         QMetaObject::invokeMethod(this, "handOffArrived", Qt::QueuedConnection);
-    spinUntil([&handOff] { return handOff->done.load(std::memory_order_acquire); });
+    spinUntil(fShared->workerSkips, [&handOff] { return handOff->done.load(std::memory_order_acquire); });
     std::unique_lock lock(fShared->lock);
     fShared->workerAsleep = true;
     fShared->changed.wait(lock, [this, &handOff] { return handOff->done || fShared->abandoned; });
@@ -167,7 +181,7 @@ void TThread::serveHandOff() {
         // The worker's next hand-off usually follows within microseconds: serve it here
         // rather than through another trip of the event loop, for a slice of time.
         lock.unlock();
-        spinUntil([&shared] { return shared->hasPending.load(std::memory_order_acquire); });
+        spinUntil(shared->servingSkips, [&shared] { return shared->hasPending.load(std::memory_order_acquire); });
         lock.lock();
         if (shared->pending && !shared->abandoned && TClock::now() >= sliceEnd) {
             // Time for the event loop: the hand-off waits for its event there.
