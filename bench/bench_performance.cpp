@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
@@ -333,9 +334,14 @@ TOccupationList& everyOccupation() {
     return list;
 }
 
+// The order of the query's code sort: UTF-8 bytes, compared as the engine compares them.
 void sortByCode(TOccupationList& list) {
+    const auto bytes = [](const TOccupation& item) {
+        const QUtf8StringView code = item.CodeUtf8();
+        return std::string_view(code.data(), static_cast<size_t>(code.size()));
+    };
     std::sort(list.begin(), list.end(),
-              [](const auto& item1, const auto& item2) { return item1->Code() < item2->Code(); });
+              [&bytes](const auto& item1, const auto& item2) { return bytes(*item1) < bytes(*item2); });
 }
 
 // Each from the code order, as the search returns the hits.
