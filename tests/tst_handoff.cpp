@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -23,9 +24,11 @@ public:
     TCallingWorker(int calls, std::function<void(int)> onCall) : fCalls(calls), fOnCall(std::move(onCall)) {}
     ~TCallingWorker() override { abandon(); }
 
-    // Written by the worker only; read once it has finished.
+    // Written by the worker; read once the last hand-off has set done, which it makes after
+    // writing them, so the hand-off orders the writes before the reads.
     std::vector<int> written;
     bool raisedBack = false;
+    bool done = false;
 
 protected:
     void Execute() override {
@@ -43,6 +46,7 @@ protected:
         } catch (const std::runtime_error&) {
             raisedBack = true;
         }
+        Synchronize([this] { done = true; });
     }
 
 private:
@@ -89,13 +93,12 @@ private slots:
                 if (eventsInCall)
                     QCoreApplication::processEvents();
             }));
-        int finished = 0;
-        for (auto& worker : running) {
-            connect(
-                worker.get(), &TThread::finished, this, [&finished] { ++finished; }, Qt::QueuedConnection);
+        for (auto& worker : running)
             worker->start();
-        }
-        QVERIFY(serveUntil([&] { return finished == workers; }, 60000));
+        const auto allDone = [&running] {
+            return std::all_of(running.begin(), running.end(), [](const auto& worker) { return worker->done; });
+        };
+        QVERIFY(serveUntil(allDone, 60000));
 
         std::vector<int> inOrder(static_cast<size_t>(calls));
         std::iota(inOrder.begin(), inOrder.end(), 0);
@@ -112,18 +115,15 @@ private slots:
         TThread::setHandOffGate(&gate);
         int served = 0;
         TCallingWorker worker(20, [&served](int) { ++served; });
-        bool finished = false;
-        connect(
-            &worker, &TThread::finished, this, [&finished] { finished = true; }, Qt::QueuedConnection);
         worker.start();
-        for (int handOff = 1; handOff <= 21; ++handOff) { // 20 calls and the one that raises
+        for (int handOff = 1; handOff <= 22; ++handOff) { // 20 calls, the one that raises, the last
             QVERIFY(serveUntil([&] { return gate.held.size() == static_cast<size_t>(handOff); }));
             QCOMPARE(served, std::min(handOff - 1, 20)); // nothing runs past the gate
             worker.serveHandOff();
         }
-        QVERIFY(serveUntil([&finished] { return finished; }));
+        QVERIFY(worker.done);
         TThread::setHandOffGate(nullptr);
-        QCOMPARE(gate.held.size(), size_t{21});
+        QCOMPARE(gate.held.size(), size_t{22});
         QCOMPARE(served, 20);
         QVERIFY(worker.raisedBack);
     }
