@@ -41,13 +41,13 @@ TCrossReferenceList TCrossRefController::readCrossReferences(TSQLiteTable& table
     const int arabicCode = table.FieldIndex(QStringLiteral("ar_code"));
     const int internationalTitle = table.FieldIndex(QStringLiteral("int_title"));
     const int arabicTitle = table.FieldIndex(QStringLiteral("ar_title"));
+    list.reserve(static_cast<size_t>(table.RowCount()));
     for (; !table.Eof(); table.Next()) {
         auto crossReference = std::make_unique<TCrossReference>();
         crossReference->setId(StrToInt(table.FieldAsString(id)));
-        crossReference->setInternationalCode(table.FieldAsString(internationalCode));
-        crossReference->setArabicCode(table.FieldAsString(arabicCode));
-        crossReference->setInternationalTitle(table.FieldAsString(internationalTitle));
-        crossReference->setArabicTitle(table.FieldAsString(arabicTitle));
+        crossReference->setTexts({table.Texts(),
+                                  {table.FieldSlice(internationalCode), table.FieldSlice(arabicCode),
+                                   table.FieldSlice(internationalTitle), table.FieldSlice(arabicTitle)}});
         list.push_back(std::move(crossReference));
     }
     return list;

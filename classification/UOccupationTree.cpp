@@ -99,17 +99,15 @@ TOccupationList TOccupationTree::readOccupations(TSQLiteTable& table) {
     const int enDescription = table.FieldIndex(QStringLiteral("en_description"));
     const int frDescription = table.FieldIndex(QStringLiteral("fr_description"));
     const int detailedDescription = table.FieldIndex(QStringLiteral("detailed_description"));
+    list.reserve(static_cast<size_t>(table.RowCount()));
     for (; !table.Eof(); table.Next()) {
         auto occupation = std::make_unique<TOccupation>();
         occupation->setId(StrToInt(table.FieldAsString(id)));
-        occupation->setCode(table.FieldAsString(code));
-        occupation->setArabicTitle(table.FieldAsString(arTitle));
-        occupation->setEnglishTitle(table.FieldAsString(enTitle));
-        occupation->setFrenshTitle(table.FieldAsString(frTitle));
-        occupation->setArabicDescription(table.FieldAsString(arDescription));
-        occupation->setEnglishDescription(table.FieldAsString(enDescription));
-        occupation->setFrenshDescription(table.FieldAsString(frDescription));
-        occupation->setDetailedDescription(table.FieldAsString(detailedDescription));
+        occupation->setTexts(
+            {table.Texts(),
+             {table.FieldSlice(code), table.FieldSlice(arTitle), table.FieldSlice(enTitle), table.FieldSlice(frTitle),
+              table.FieldSlice(arDescription), table.FieldSlice(enDescription), table.FieldSlice(frDescription),
+              table.FieldSlice(detailedDescription)}});
         list.push_back(std::move(occupation));
     }
     return list;

@@ -16,6 +16,9 @@ using TStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 const QString kCouldNotPrepare = QStringLiteral("Could not prepare SQL statement");
 const QString kErrorExecuting = QStringLiteral("Error executing SQL");
 const QString kCouldNotRetrieve = QStringLiteral("Could not retrieve data");
+const QString kTooLarge = QStringLiteral("The result is too large: its texts exceed 4 GiB");
+// The texts of a result are addressed by 32-bit offsets.
+constexpr qsizetype kMaxTexts = 0xFFFFFFFF;
 
 // The engine's error, read while the connection still holds it.
 ESQLiteException statementError(sqlite3* db, const QString& firstText, const QString& sql) {
@@ -79,8 +82,8 @@ bool isBusy(int resultCode) {
 EFieldNotFound::EFieldNotFound(const QString& fieldName)
     : ESQLiteException(QStringLiteral("Field not found in dataset: ") + fieldName), fFieldName(fieldName) {}
 
-TSQLiteTable::TSQLiteTable(QStringList columnNames, std::vector<QString> values)
-    : fColumnNames(std::move(columnNames)), fValues(std::move(values)) {}
+TSQLiteTable::TSQLiteTable(QStringList columnNames, QByteArray texts, std::vector<TTextSlice> values)
+    : fColumnNames(std::move(columnNames)), fTexts(std::move(texts)), fValues(std::move(values)) {}
 
 int TSQLiteTable::RowCount() const {
     return fColumnNames.isEmpty() ? 0 : static_cast<int>(fValues.size() / fColumnNames.size());
@@ -94,6 +97,11 @@ int TSQLiteTable::FieldIndex(const QString& fieldName) const {
 }
 
 QString TSQLiteTable::FieldAsString(int field) const {
+    const TTextSlice slice = FieldSlice(field);
+    return QString::fromUtf8(fTexts.constData() + slice.offset, static_cast<qsizetype>(slice.length));
+}
+
+TTextSlice TSQLiteTable::FieldSlice(int field) const {
     Q_ASSERT(!Eof() && field >= 0 && field < ColumnCount());
     return fValues[static_cast<size_t>(fRow) * static_cast<size_t>(ColumnCount()) + static_cast<size_t>(field)];
 }
@@ -138,7 +146,8 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString& SQL, cons
     }
 
     QStringList columnNames;
-    std::vector<QString> rows;
+    QByteArray texts;
+    std::vector<TTextSlice> rows;
     for (;;) {
         const int stepResult = sqlite3_step(statement.get());
         if (stepResult == SQLITE_DONE)
@@ -155,8 +164,13 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString& SQL, cons
                 columnNames.append(QString::fromUtf8(sqlite3_column_name(statement.get(), column)));
         for (int column = 0; column < columnCount; ++column) {
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
-            rows.push_back(value ? QString::fromUtf8(value, sqlite3_column_bytes(statement.get(), column)) : QString());
+            const int length = value ? sqlite3_column_bytes(statement.get(), column) : 0;
+            if (texts.size() + length > kMaxTexts)
+                throw ESQLiteException(kTooLarge);
+            rows.push_back({static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(length)});
+            texts.append(value, length);
         }
     }
-    return std::make_unique<TSQLiteTable>(std::move(columnNames), std::move(rows));
+    texts.squeeze(); // the block may stay as long as the records that share it
+    return std::make_unique<TSQLiteTable>(std::move(columnNames), std::move(texts), std::move(rows));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "classification/UCompactTexts.h"
 #include "platform/UException.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -41,10 +43,11 @@ private:
 };
 
 // The whole result of one statement, held in memory, with a cursor on its rows.
-// Every value is text: a NULL reads as the empty text, a number as its digits.
+// Every value is text: a NULL reads as the empty text, a number as its digits. The texts
+// are kept as the engine gives them, UTF-8 in one block, which records may share.
 class TSQLiteTable {
 public:
-    TSQLiteTable(QStringList columnNames, std::vector<QString> values);
+    TSQLiteTable(QStringList columnNames, QByteArray texts, std::vector<TTextSlice> values);
 
     // True once the cursor stands past the last row; at once for a result without rows.
     bool Eof() const { return fRow >= RowCount(); }
@@ -56,10 +59,15 @@ public:
     int FieldIndex(const QString& fieldName) const;
     // The text of a column of the current row.
     QString FieldAsString(int field) const;
+    // Where the text of a column of the current row lies in Texts().
+    TTextSlice FieldSlice(int field) const;
+    // Every text of the result, in UTF-8.
+    const QByteArray& Texts() const { return fTexts; }
 
 private:
     QStringList fColumnNames;
-    std::vector<QString> fValues; // row after row; a null text stands for a NULL
+    QByteArray fTexts;
+    std::vector<TTextSlice> fValues; // row after row
     int fRow = 0;
 };
 

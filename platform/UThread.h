@@ -71,6 +71,12 @@ private:
     std::thread fThread;
 };
 
+// Processes the UI thread's pending events, as QCoreApplication::processEvents does, unless
+// it did so less than a millisecond ago: a handler that runs for each of many hand-offs in
+// a row keeps the windows alive without paying for a trip through the event loop each time.
+// UI thread only.
+void processPendingEvents();
+
 // Decides, for a test, when the hand-offs that reach the UI thread run.
 class THandOffGate {
 public:

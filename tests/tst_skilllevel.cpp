@@ -1,9 +1,12 @@
-// The two skill-level comparisons the Search page sorts by, on their own: no program needed.
+// The two skill-level comparisons the Search page sorts by, and the sort that makes each
+// key once, on their own: no program needed.
 
 #include "classification/UOccupation.h"
+#include "classification/USkillLevelOrder.h"
 #include "workspaces/UWorkspaceFrame.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +52,49 @@ private slots:
         QCOMPARE(TWorkspaceFrame::compareSkillLevelAsc(item1, item2), ascending);
         QCOMPARE(TWorkspaceFrame::compareSkillLevelAsc(item2, item1), -ascending);
         QCOMPARE(TWorkspaceFrame::compareSkillLevelDesc(item1, item2), -ascending);
+    }
+
+    // The sort gives the order of the comparisons: the same keys in the same sequence (records
+    // with equal keys may come in any order).
+    void sortBySkillLevel_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("empty") << QStringList();
+        QTest::newRow("one") << QStringList{"2221013"};
+        QTest::newRow("groups and occupations")
+            << QStringList{"1", "11", "111", "1111", "1111011", "1111022", "1112013", "2", "2221014", "2221021"};
+        QTest::newRow("equal keys") << QStringList{"1", "1000000", "10", "2221013", "2221013", "0000000"};
+        QTest::newRow("longer and odd codes") << QStringList{"22210131", "2221013", "", "x", "222101", "9999999"};
+    }
+    void sortBySkillLevel() {
+        QFETCH(QStringList, codes);
+        for (const bool ascending : {true, false}) {
+            TOccupationList sorted;
+            std::vector<TOccupation> compared;
+            for (const QString& code : codes) {
+                sorted.push_back(std::make_unique<TOccupation>(occupationWithCode(code)));
+                compared.push_back(occupationWithCode(code));
+            }
+            ::sortBySkillLevel(sorted, ascending);
+            const auto compare =
+                ascending ? TWorkspaceFrame::compareSkillLevelAsc : TWorkspaceFrame::compareSkillLevelDesc;
+            std::sort(compared.begin(), compared.end(), [compare](const TOccupation& item1, const TOccupation& item2) {
+                return compare(item1, item2) < 0;
+            });
+            QStringList sortedKeys;
+            QStringList comparedKeys;
+            for (size_t i = 0; i < compared.size(); ++i) {
+                sortedKeys.append(skillLevelKey(sorted[i]->Code()));
+                comparedKeys.append(skillLevelKey(compared[i].Code()));
+            }
+            QCOMPARE(sortedKeys, comparedKeys);
+            QStringList kept;
+            for (const auto& record : sorted)
+                kept.append(record->Code());
+            kept.sort();
+            QStringList given = codes;
+            given.sort();
+            QCOMPARE(kept, given); // every record once
+        }
     }
 };
 

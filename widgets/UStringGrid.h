@@ -23,7 +23,7 @@ public:
 // record. The rows own the list, so a grid keeps its records alive while it shows them.
 template <class Record> class TRecordRows final : public TGridRows {
 public:
-    using TColumn = const QString& (Record::*)() const;
+    using TColumn = QString (Record::*)() const;
     using TColumns = std::array<TColumn, 4>;
 
     TRecordRows(std::vector<std::unique_ptr<Record>> records, const TColumns& columns)

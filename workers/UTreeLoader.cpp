@@ -6,20 +6,22 @@
 #include "core/USettings.h"
 #include "workers/UTreeNodes.h"
 
+#include <QAnyStringView>
 #include <chrono>
 
 void placeOccupation(TTreeNodes& nodes, std::unique_ptr<TOccupation> occupation) {
     TTreeNode* parent = nullptr;
+    const QString code = occupation->Code();
     for (TTreeNode* row = nodes.GetFirstNode(); row; row = parent->getFirstChild()) {
-        const QString prefix = occupation->Code().left(row->Level() + 1);
+        const QStringView prefix = QStringView(code).left(row->Level() + 1);
         TTreeNode* sibling = row;
-        while (sibling && sibling->Data()->Code() != prefix)
+        while (sibling && QAnyStringView::compare(sibling->Data()->CodeUtf8(), prefix) != 0)
             sibling = sibling->getNextSibling();
         if (!sibling)
             break;
         parent = sibling;
     }
-    const QString& text = settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
+    const QString text = settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
     nodes.AddChildObject(parent, text, std::move(occupation));
 }
 

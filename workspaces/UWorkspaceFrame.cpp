@@ -3,10 +3,12 @@
 #include "classification/UCrossRefController.h"
 #include "classification/UFailureReason.h"
 #include "classification/UOccupationTree.h"
+#include "classification/USkillLevelOrder.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
 #include "core/UUtils.h"
 #include "platform/UShownText.h"
+#include "platform/UThread.h"
 #include "widgets/UApplication.h"
 #include "widgets/UControls.h"
 #include "widgets/UMessageBox.h"
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -34,22 +37,8 @@ enum TSortChoice { scCode, scArabicTitle, scEnglishTitle, scFrenshTitle, scSkill
 constexpr std::array<TOrderField, 5> kOrderFieldOfChoice{ofCode, ofArabicTitle, ofEnglishTitle, ofFrenshTitle, ofCode};
 
 // The text each sort choice but the skill level orders by.
-constexpr std::array<const QString& (TOccupation::*)() const, 4> kSortTextOfChoice{
-    &TOccupation::Code, &TOccupation::ArabicTitle, &TOccupation::EnglishTitle, &TOccupation::FrenshTitle};
-
-// Two texts compared as the database orders them: code point by code point, a text that
-// is a proper prefix of the other first.
-int compareCodePoints(const QString& text1, const QString& text2) {
-    // UTF-16 puts U+E000 to U+FFFF after the surrogates that code the later planes.
-    const auto rank = [](char16_t unit) {
-        return unit < 0xD800 ? unit : unit >= 0xE000 ? unit - 0x800 : unit + 0x2000;
-    };
-    const qsizetype common = std::min(text1.size(), text2.size());
-    for (qsizetype i = 0; i < common; ++i)
-        if (text1[i] != text2[i])
-            return rank(text1[i].unicode()) < rank(text2[i].unicode()) ? -1 : 1;
-    return text1.size() < text2.size() ? -1 : text1.size() > text2.size() ? 1 : 0;
-}
+constexpr std::array<TOccupation::TText, 4> kSortTextOfChoice{TOccupation::txCode, TOccupation::txArabicTitle,
+                                                              TOccupation::txEnglishTitle, TOccupation::txFrenshTitle};
 
 // The grid columns that show the given record texts, in the order given.
 template <class Columns>
@@ -58,14 +47,6 @@ QList<int> columnsOf(const Columns& columns, std::initializer_list<typename Colu
     for (const auto text : texts)
         found.append(static_cast<int>(std::find(columns.begin(), columns.end(), text) - columns.begin()));
     return found;
-}
-
-// The skill-level key of a code: padded with 0 to seven characters, then reversed, so
-// the seventh character decides first.
-QString skillLevelKey(const QString& code) {
-    QString key = code.leftJustified(7, u'0');
-    std::reverse(key.begin(), key.end());
-    return key;
 }
 
 } // namespace
@@ -163,7 +144,7 @@ void TWorkspaceFrame::setCodeColumns() {
 
 void TWorkspaceFrame::treeLoaderProgress(QObject*, int percent, const QString&) {
     emit loadProgress(percent);
-    QCoreApplication::processEvents();
+    processPendingEvents();
 }
 
 void TWorkspaceFrame::treeLoaderExit(QObject*, TLoadStatus Result) {
@@ -300,23 +281,27 @@ void TWorkspaceFrame::resortSearchResults() {
 }
 
 void TWorkspaceFrame::sortSearchResults(TOccupationList& list) const {
-    // The choice and the direction as they are now. The query ordered the hits already
-    // unless either has changed since it started; sorting a sorted list keeps its order.
+    // The choice and the direction as they are now: the query ordered the hits by the ones
+    // it started with, and either may have changed since.
     const int choice = cmbOrder->currentIndex();
     if (choice < 0)
         return;
-    const bool descending = rdOrderDESC->isChecked();
-    std::function<int(const TOccupation&, const TOccupation&)> compare;
-    if (choice == scSkillLevel)
-        compare = descending ? compareSkillLevelDesc : compareSkillLevelAsc;
-    else
-        compare = [text = kSortTextOfChoice[static_cast<size_t>(choice)], descending](const TOccupation& item1,
-                                                                                      const TOccupation& item2) {
-            const int order = compareCodePoints((item1.*text)(), (item2.*text)());
-            return descending ? -order : order;
-        };
-    std::stable_sort(list.begin(), list.end(),
-                     [&compare](const auto& item1, const auto& item2) { return compare(*item1, *item2) < 0; });
+    const bool ascending = rdOrderASC->isChecked();
+    if (choice == scSkillLevel) {
+        sortBySkillLevel(list, ascending);
+        return;
+    }
+    // As the database orders texts: by their UTF-8 bytes, that is code point by code point.
+    const auto bytes = [text = kSortTextOfChoice[static_cast<size_t>(choice)]](const TOccupation& item) {
+        const QUtf8StringView view = item.Utf8(text);
+        return std::string_view(view.data(), static_cast<size_t>(view.size()));
+    };
+    const auto before = [&bytes, ascending](const auto& item1, const auto& item2) {
+        return ascending ? bytes(*item1) < bytes(*item2) : bytes(*item2) < bytes(*item1);
+    };
+    // Hits straight from the query are in this order already; one pass tells.
+    if (!std::is_sorted(list.begin(), list.end(), before))
+        std::stable_sort(list.begin(), list.end(), before);
 }
 
 int TWorkspaceFrame::compareSkillLevelAsc(const TOccupation& item1, const TOccupation& item2) {

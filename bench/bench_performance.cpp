@@ -1,0 +1,445 @@
+// The program's speed on one database, each figure beside a baseline of the same run:
+// the tree load against the same nodes put into a QStandardItemModel in one go, the
+// searches and the crosswalk keystrokes against a bare prepare/step loop over the same
+// statement, the skill-level order against the code order.
+//
+// Run: VELMORA_BENCH_DB=FILE QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_perf
+//      --benchmark_enable_random_interleaving=true
+// With --memory instead, it starts the English frame on the database and prints the peak
+// memory after start-up and what a search of every occupation adds, then ends.
+
+#include "bench/RatioReporter.h"
+#include "classification/UCrossRefController.h"
+#include "classification/UOccupationTree.h"
+#include "classification/USQLiteDatabase.h"
+#include "classification/USkillLevelOrder.h"
+#include "core/USettings.h"
+#include "platform/UThread.h"
+#include "tests/support/ServeUntil.h"
+#include "widgets/UApplication.h"
+#include "widgets/UStringGrid.h"
+#include "workers/UTreeController.h"
+#include "workers/UTreeNodes.h"
+#include "workspaces/UEnglishInterface.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sqlite3.h>
+#include <string_view>
+#include <sys/resource.h>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+QString databaseFile() { return QString::fromLocal8Bit(qgetenv("VELMORA_BENCH_DB")); }
+
+double secondsSince(TClock::time_point start) { return std::chrono::duration<double>(TClock::now() - start).count(); }
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+long contextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// A kibibyte figure of /proc/self/status ("VmHWM", "VmRSS").
+double statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(qstrlen(field)) + 1).trimmed().split(' ').first().toDouble();
+    return -1;
+}
+
+// Restarts the peak resident size from the current one.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The baseline of every query: the statement prepared, bound, stepped to its end and each
+// text value read, with nothing built from it.
+// The connection stays open, as the program's does.
+size_t bareQuery(const QString& sql, const QStringList& values = {}) {
+    static sqlite3* const db = [] {
+        sqlite3* opened = nullptr;
+        sqlite3_open_v2(QFile::encodeName(databaseFile()).constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+        return opened;
+    }();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QByteArray value = values.at(i).toUtf8();
+        sqlite3_bind_text(statement, static_cast<int>(i + 1), value.constData(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
+    }
+    size_t bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        for (int column = 0, count = sqlite3_column_count(statement); column < count; ++column) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+            bytes += static_cast<size_t>(sqlite3_column_bytes(statement, column));
+        }
+    sqlite3_finalize(statement);
+    return bytes;
+}
+
+// ---- The tree load ----
+
+struct TLoadFigures {
+    double perItemSeconds = 0;
+    double beyondPauseSeconds = 0;
+    double switchesPerItem = 0;
+    double cpuPerItemSeconds = 0;
+    int items = 0;
+};
+
+// The start-up's load: the controller's loader fills the nodes while this thread serves
+// its hand-offs as the start-up does, waiting for events, and the progress handler
+// lets pending events through as the frame's does. Per item: from progress 30 to progress 100.
+TLoadFigures loadTree() {
+    TTreeNodes nodes;
+    TTreeControler controller(&nodes);
+    controller.initializeDatabase(databaseFile());
+    bool done = false;
+    TClock::time_point at30;
+    TClock::time_point at100;
+    long switchesAt30 = 0;
+    long switchesAt100 = 0;
+    double cpuAt30 = 0;
+    double cpuAt100 = 0;
+    controller.setOnProgress({&controller, [&](QObject*, int percent, const QString&) {
+                                  if (percent == 30 && switchesAt30 == 0) {
+                                      at30 = TClock::now();
+                                      switchesAt30 = contextSwitches();
+                                      cpuAt30 = cpuSeconds();
+                                  } else if (percent == 100) {
+                                      at100 = TClock::now();
+                                      switchesAt100 = contextSwitches();
+                                      cpuAt100 = cpuSeconds();
+                                  }
+                                  processPendingEvents(); // as the frame's progress handler does
+                              }});
+    controller.setOnExit({&controller, [&](QObject*, TLoadStatus) { done = true; }});
+    const TClock::time_point start = TClock::now();
+    controller.buildTree();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    TLoadFigures figures;
+    figures.items = nodes.Count();
+    figures.perItemSeconds = std::chrono::duration<double>(at100 - at30).count() / figures.items;
+    figures.beyondPauseSeconds = secondsSince(start) - 0.6;
+    figures.switchesPerItem = static_cast<double>(switchesAt100 - switchesAt30) / figures.items;
+    figures.cpuPerItemSeconds = (cpuAt100 - cpuAt30) / figures.items;
+    return figures;
+}
+
+void BM_TreeLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        const TLoadFigures figures = loadTree();
+        state.SetIterationTime(figures.perItemSeconds);
+        state.counters["startup_ms"] = figures.beyondPauseSeconds * 1e3;
+        state.counters["switches_per_item"] = figures.switchesPerItem;
+        state.counters["cpu_us_per_item"] = figures.cpuPerItemSeconds * 1e6;
+        state.counters["items"] = figures.items;
+    }
+}
+
+// The same nodes, read by the same query, put into a QStandardItemModel in one go: every
+// item made first, each hung under its parent by the same code prefixes, then the roots
+// handed to the model in one call. Per item: the building alone.
+void BM_TreeOneGo(benchmark::State& state) {
+    for (auto _ : state) {
+        const TClock::time_point start = TClock::now();
+        TSQLiteDatabase database(databaseFile());
+        TOccupationTree tree(&database);
+        TOccupationList list = tree.load();
+        const TClock::time_point built = TClock::now();
+        QStandardItemModel model;
+        QList<QStandardItem*> roots;
+        std::vector<std::pair<QString, QStandardItem*>> path; // the open ancestors
+        for (const auto& occupation : list) {
+            auto* item = new QStandardItem(occupation->EnglishTitle());
+            item->setData(QVariant::fromValue(static_cast<void*>(occupation.get())));
+            const QString code = occupation->Code();
+            while (!path.empty() && !code.startsWith(path.back().first))
+                path.pop_back();
+            if (path.empty())
+                roots.append(item);
+            else
+                path.back().second->appendRow(item);
+            path.emplace_back(code, item);
+        }
+        model.invisibleRootItem()->appendRows(roots);
+        const double perItem = secondsSince(built) / static_cast<double>(list.size());
+        state.counters["startup_ms"] = secondsSince(start) * 1e3;
+        state.SetIterationTime(perItem);
+    }
+}
+
+// ---- Queries ----
+
+const QString kCodeSearch = QStringLiteral("select * from occupation where (code like ?) order by code ASC");
+
+// Codes that select every occupation, about a tenth and about a hundredth of them.
+const std::array<QString, 3> kCodePrefixes{QString(), QStringLiteral("1"), QStringLiteral("11")};
+
+void BM_SearchQuery(benchmark::State& state) {
+    TSQLiteDatabase database(databaseFile());
+    TOccupationTree tree(&database);
+    const QString& prefix = kCodePrefixes[static_cast<size_t>(state.range(0))];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree.searchByCode(prefix, ofCode, otAscending));
+}
+
+void BM_SearchBare(benchmark::State& state) {
+    const QString& prefix = kCodePrefixes[static_cast<size_t>(state.range(0))];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareQuery(kCodeSearch, {prefix + u'%'}));
+}
+
+// ---- The frame: the search page and the crosswalk pages ----
+
+// The English frame on its own over the database, prepared and on screen (offscreen, at
+// its size in the main window) once the tree has loaded.
+struct TFramePage {
+    TFramePage() {
+        settings.setDatabaseFile(databaseFile());
+        settings.setLanguage(LangEnglish);
+        QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] { loaded = true; });
+        frame.initilaize();
+        frame.prepare();
+        serveUntil([this] { return loaded; }, 600000);
+        frame.resize(899, 671);
+        frame.show();
+    }
+    template <class Widget> Widget* child(const char* name) {
+        return frame.findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    TframeEnglish frame;
+    bool loaded = false;
+};
+
+// Made on first use, gone before the application object.
+std::unique_ptr<TFramePage> gPage;
+
+TFramePage& page() {
+    if (!gPage)
+        gPage = std::make_unique<TFramePage>();
+    return *gPage;
+}
+
+// Every occupation, by code, from the click on the Search page to the painted grid.
+void searchEveryOccupation() {
+    page().child<QPushButton>("Button3")->click(); // the Search page
+    page().child<QLineEdit>("edtSrchCode")->clear();
+    auto* grid = page().child<TStringGrid>("gridSrchResult");
+    bool filled = false;
+    const QMetaObject::Connection filling =
+        QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&filled] { filled = true; });
+    page().child<QPushButton>("btnSearch")->click();
+    serveUntil([&filled] { return filled; }, 600000);
+    QObject::disconnect(filling);
+    QCoreApplication::processEvents(); // the repaint
+}
+
+void BM_SearchClickToPaint(benchmark::State& state) {
+    for (auto _ : state)
+        searchEveryOccupation();
+}
+
+void BM_SearchAllBare(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareQuery(kCodeSearch, {QStringLiteral("%")}));
+}
+
+const QString kShorterKeyword = QStringLiteral("e");
+const QString kKeyword = QStringLiteral("et");
+const QString kA2ISearch =
+    QStringLiteral("select * from A2I where int_title like ? or ar_code like ? or ar_title like ?");
+
+QLineEdit* crosswalkEdit() {
+    page().child<QPushButton>("Button5")->click(); // the ASCO to ISCO page
+    return page().child<QLineEdit>("edtA2I");
+}
+
+// Typing the second letter of the keyword: the query, the refill, the release of the rows
+// shown before and the repaint.
+void BM_KeystrokeNarrowing(benchmark::State& state) {
+    QLineEdit* edit = crosswalkEdit();
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(kShorterKeyword);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        edit->setText(kKeyword);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_KeystrokeNarrowingBare(benchmark::State& state) {
+    const QString pattern = u'%' + kKeyword + u'%';
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareQuery(kA2ISearch, {pattern, pattern, pattern}));
+}
+
+// Deleting the last letter: the whole table comes back.
+void BM_KeystrokeWholeTable(benchmark::State& state) {
+    QLineEdit* edit = crosswalkEdit();
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(kShorterKeyword);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        edit->setText(QString());
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_KeystrokeWholeTableBare(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareQuery(QStringLiteral("select * from A2I")));
+}
+
+// ---- The skill-level order ----
+
+TOccupationList& everyOccupation() {
+    static TOccupationList list = [] {
+        TSQLiteDatabase database(databaseFile());
+        return TOccupationTree(&database).searchByCode(QString(), ofCode, otAscending);
+    }();
+    return list;
+}
+
+// The order of the query's code sort: UTF-8 bytes, compared as the engine compares them.
+void sortByCode(TOccupationList& list) {
+    const auto bytes = [](const TOccupation& item) {
+        const QUtf8StringView code = item.CodeUtf8();
+        return std::string_view(code.data(), static_cast<size_t>(code.size()));
+    };
+    std::sort(list.begin(), list.end(),
+              [&bytes](const auto& item1, const auto& item2) { return bytes(*item1) < bytes(*item2); });
+}
+
+// Each from the code order, as the search returns the hits.
+void BM_SortSkillLevel(benchmark::State& state) {
+    TOccupationList& list = everyOccupation();
+    for (auto _ : state) {
+        sortBySkillLevel(list, true);
+        state.PauseTiming();
+        std::reverse(list.begin(), list.end());
+        sortByCode(list);
+        state.ResumeTiming();
+    }
+}
+
+void BM_SortCode(benchmark::State& state) {
+    TOccupationList& list = everyOccupation();
+    for (auto _ : state) {
+        state.PauseTiming();
+        sortBySkillLevel(list, true);
+        state.ResumeTiming();
+        sortByCode(list);
+    }
+}
+
+void registerBenchmarks(int repetitions) {
+    const auto repeated = [repetitions](benchmark::internal::Benchmark* benchmark) {
+        benchmark->Repetitions(repetitions)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+    };
+    repeated(benchmark::RegisterBenchmark("BM_TreeLoad", BM_TreeLoad)->UseManualTime()->Iterations(1));
+    repeated(benchmark::RegisterBenchmark("BM_TreeOneGo", BM_TreeOneGo)->UseManualTime()->Iterations(1));
+    repeated(benchmark::RegisterBenchmark("BM_SearchQuery", BM_SearchQuery)->DenseRange(0, 2));
+    repeated(benchmark::RegisterBenchmark("BM_SearchBare", BM_SearchBare)->DenseRange(0, 2));
+    repeated(benchmark::RegisterBenchmark("BM_SearchClickToPaint", BM_SearchClickToPaint)->Iterations(2));
+    repeated(benchmark::RegisterBenchmark("BM_SearchAllBare", BM_SearchAllBare));
+    repeated(benchmark::RegisterBenchmark("BM_KeystrokeNarrowing", BM_KeystrokeNarrowing));
+    repeated(benchmark::RegisterBenchmark("BM_KeystrokeNarrowingBare", BM_KeystrokeNarrowingBare));
+    repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTable", BM_KeystrokeWholeTable));
+    repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTableBare", BM_KeystrokeWholeTableBare));
+    repeated(benchmark::RegisterBenchmark("BM_SortSkillLevel", BM_SortSkillLevel));
+    repeated(benchmark::RegisterBenchmark("BM_SortCode", BM_SortCode));
+}
+
+std::vector<TRatioReporter::TFigure> figures() {
+    return {
+        {"tree load, per item (ms)", "BM_TreeLoad", "BM_TreeOneGo"},
+        {"start-up beyond the pause (ms)", "BM_TreeLoad:startup_ms", "BM_TreeOneGo:startup_ms"},
+        {"context switches per tree item", "BM_TreeLoad:switches_per_item", ""},
+        {"tree load, CPU per item (us, both threads)", "BM_TreeLoad:cpu_us_per_item", ""},
+        {"search with records, every row", "BM_SearchQuery/0", "BM_SearchBare/0"},
+        {"search with records, a tenth", "BM_SearchQuery/1", "BM_SearchBare/1"},
+        {"search with records, a hundredth", "BM_SearchQuery/2", "BM_SearchBare/2"},
+        {"search of every row, click to paint", "BM_SearchClickToPaint", "BM_SearchAllBare"},
+        {"crosswalk keystroke, narrowing", "BM_KeystrokeNarrowing", "BM_KeystrokeNarrowingBare"},
+        {"crosswalk keystroke, whole table", "BM_KeystrokeWholeTable", "BM_KeystrokeWholeTableBare"},
+        {"skill-level sort of every row", "BM_SortSkillLevel", "BM_SortCode"},
+    };
+}
+
+// Peak memory after start-up against the database file; then what a search of every
+// occupation adds at its peak, against the UTF-8 size of the texts it returns.
+void measureMemory() {
+    page();
+    QCoreApplication::processEvents();
+    const double fileMiB = static_cast<double>(QFileInfo(databaseFile()).size()) / (1 << 20);
+    const double startPeakMiB = statusKiB("VmHWM:") / 1024.0;
+    std::printf("peak memory after start-up: %.1f MiB; database file %.1f MiB; difference %+.1f MiB\n", startPeakMiB,
+                fileMiB, startPeakMiB - fileMiB);
+    const size_t textBytes = bareQuery(kCodeSearch, {QStringLiteral("%")});
+    resetPeak();
+    const double beforeMiB = statusKiB("VmRSS:") / 1024.0;
+    searchEveryOccupation();
+    searchEveryOccupation(); // the second replaces the first's rows
+    const double peakMiB = statusKiB("VmHWM:") / 1024.0;
+    const double afterMiB = statusKiB("VmRSS:") / 1024.0;
+    std::printf("search of every row: peak %+.1f MiB, kept %+.1f MiB; its texts %.1f MiB; peak ratio %.2f\n",
+                peakMiB - beforeMiB, afterMiB - beforeMiB, static_cast<double>(textBytes) / (1 << 20),
+                (peakMiB - beforeMiB) / (static_cast<double>(textBytes) / (1 << 20)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    if (databaseFile().isEmpty() || !QFileInfo::exists(databaseFile())) {
+        std::fprintf(stderr, "velmora_bench_perf: set VELMORA_BENCH_DB to a database file\n");
+        return 2;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "--memory") == 0) {
+        measureMemory();
+        gPage.reset();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    const char* repetitions = std::getenv("VELMORA_BENCH_REPEATS");
+    registerBenchmarks(repetitions ? std::max(1, std::atoi(repetitions)) : 5);
+    TRatioReporter reporter({}, figures());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    gPage.reset();
+    return 0;
+}
