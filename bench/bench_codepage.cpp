@@ -15,6 +15,7 @@
 #include "workspaces/UCodeTitlesPage.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
             QSignalSpy reset(grid->model(), &QAbstractItemModel::modelReset);
             const int paintsBefore = paints.paints;
             clock.start();
-            QTest::keyClicks(edit, QString(letter));
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(edit, &press);
             serveUntil([&] { return !reset.isEmpty() && paints.paints > paintsBefore; });
             keystrokes.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
             clock.start();
