@@ -214,6 +214,8 @@ private slots:
                                      << QStringList{"Midwife", "Clinic nurse"} << QStringList{"2222015", "2221021"};
         QTest::newRow("Windows-1256 without a mark") << QByteArray("job\r\n\xE3\xE5\xE4\xC9\r\nMidwife\r\n") << 0
                                                      << QStringList{"مهنة", "Midwife"} << QStringList{"", "2222015"};
+        QTest::newRow("UTF-8 without a mark") << QString("job\nمهنة\nMidwife\n").toUtf8() << 0
+                                              << QStringList{"مهنة", "Midwife"} << QStringList{"", "2222015"};
     }
     void aFileIsCoded() {
         QFETCH(QByteArray, bytes);

@@ -83,9 +83,7 @@ bool TTitleReader::read(const TVisitor& visit) {
             if (start.size() < 3 && !atEnd)
                 continue;
             const auto mark = byteOrderMarkOf(start);
-            fDecoder = mark || !fLegacyWithoutMark ? QStringDecoder(mark ? mark->encoding : QStringConverter::Utf8,
-                                                                    QStringConverter::Flag::ConvertInitialBom)
-                                                   : QStringDecoder("windows-1256");
+            fDecoder = decoderFor(start, mark ? std::optional(mark->encoding) : std::nullopt);
             bytes = start.mid(mark ? mark->length : 0);
             decoderReady = true;
         }
@@ -95,6 +93,20 @@ bool TTitleReader::read(const TVisitor& visit) {
         if (atEnd || fStopped)
             return true;
     }
+}
+
+QStringDecoder TTitleReader::decoderFor(const QByteArray& start,
+                                        std::optional<QStringConverter::Encoding> marked) const {
+    if (marked)
+        return QStringDecoder(*marked, QStringConverter::Flag::ConvertInitialBom);
+    // Most files without a mark are UTF-8 today; legacy Arabic text is almost never valid
+    // UTF-8, so the first chunk tells the two apart. A sequence cut at the chunk's end is
+    // held by the decoder, not counted as an error.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString decoded = utf8.decode(start); // the decoding happens as the result is taken
+    if (fLegacyWithoutMark && utf8.hasError())
+        return QStringDecoder("windows-1256");
+    return QStringDecoder(QStringConverter::Utf8);
 }
 
 void TTitleReader::take(const QString& text, bool atEnd) {

@@ -6,13 +6,14 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct csv_parser;
 
 // Reads job titles from a file or standard input as they arrive, in constant memory:
 // one title per line, or one field of each data row of a CSV file with a header. The
-// text is UTF-8 or UTF-16 with a byte-order mark; without one it is UTF-8, or the legacy
-// Arabic code page when the reader is told so.
+// text is UTF-8 or UTF-16 with a byte-order mark; without one it is UTF-8, or, when the
+// reader is told so and the text is not UTF-8, the legacy Arabic code page.
 class TTitleReader {
 public:
     // A title, its 1-based line (data row for CSV) and the whole row's fields; `problem`
@@ -28,7 +29,7 @@ public:
 
     // Reads CSV, the titles from the column at index (from 0) in place of a named one.
     void setColumnIndex(int index);
-    // Text without a byte-order mark is in the legacy code page rather than UTF-8.
+    // Text without a byte-order mark that is not UTF-8 is in the legacy code page.
     void setLegacyWithoutMark(bool legacy) { fLegacyWithoutMark = legacy; }
     // Refuses, naming the line, a file that is empty or not text and CSV quotes that are
     // not balanced, where a lenient reader takes what it can.
@@ -47,6 +48,7 @@ public:
 
 private:
     bool open();
+    QStringDecoder decoderFor(const QByteArray& start, std::optional<QStringConverter::Encoding> marked) const;
     void take(const QString& text, bool atEnd);
     void takeLines(const QString& text, bool atEnd);
     void takeCsv(const QString& text, bool atEnd);
