@@ -286,19 +286,22 @@ QLineEdit* crosswalkEdit() {
     return page().child<QLineEdit>("edtA2I");
 }
 
-// Typing the second letter of the keyword: the query, the refill, the release of the rows
-// shown before and the repaint.
-void BM_KeystrokeNarrowing(benchmark::State& state) {
+// One keystroke from the shorter keyword to text: the query, the refill, the release of
+// the rows shown before and the repaint.
+void measureKeystroke(benchmark::State& state, const QString& text) {
     QLineEdit* edit = crosswalkEdit();
     for (auto _ : state) {
         state.PauseTiming();
         edit->setText(kShorterKeyword);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        edit->setText(kKeyword);
+        edit->setText(text);
         QCoreApplication::processEvents();
     }
 }
+
+// Typing the second letter of the keyword.
+void BM_KeystrokeNarrowing(benchmark::State& state) { measureKeystroke(state, kKeyword); }
 
 void BM_KeystrokeNarrowingBare(benchmark::State& state) {
     const QString pattern = u'%' + kKeyword + u'%';
@@ -307,17 +310,7 @@ void BM_KeystrokeNarrowingBare(benchmark::State& state) {
 }
 
 // Deleting the last letter: the whole table comes back.
-void BM_KeystrokeWholeTable(benchmark::State& state) {
-    QLineEdit* edit = crosswalkEdit();
-    for (auto _ : state) {
-        state.PauseTiming();
-        edit->setText(kShorterKeyword);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        edit->setText(QString());
-        QCoreApplication::processEvents();
-    }
-}
+void BM_KeystrokeWholeTable(benchmark::State& state) { measureKeystroke(state, QString()); }
 
 void BM_KeystrokeWholeTableBare(benchmark::State& state) {
     for (auto _ : state)
