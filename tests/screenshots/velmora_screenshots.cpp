@@ -11,6 +11,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "widgets/UStringGrid.h"
 #include "widgets/UTreeView.h"
+#include "workspaces/UCodeTitlesPage.h"
 #include "workspaces/UWorkspaceFrame.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ constexpr int kAboutButton = 4;
 struct Scene {
     TLanguage language;
     QString titlesFile;
-    // Counts the Code Titles page's reports that its index is built (none without the page).
+    // Counts the Code Titles page's reports that its index is built.
     std::unique_ptr<QSignalSpy> indexBuilt;
     TWorkspaceFrame& frame() const { return chosenFrame(language); }
     template <class Control> Control& get(const QString& name) const { return control<Control>(frame(), name); }
@@ -43,12 +44,11 @@ struct Scene {
 };
 
 // One picture: its file name (without .png), the language of the program it is taken in, and
-// the step that brings the program to it and returns the picture, or a null picture with
-// the reason why this build cannot show it (the picture is then skipped).
+// the step that brings the program to it and returns the picture.
 struct Shot {
     const char* name;
     TLanguage language;
-    std::function<QPixmap(const Scene&, QString& skipped)> take;
+    std::function<QPixmap(const Scene&)> take;
 };
 
 QPixmap mainWindow() {
@@ -96,30 +96,17 @@ QPixmap crossReference(const Scene& scene) {
     return mainWindow();
 }
 
-// The Code Titles page of a frame, known by its slot that codes a file without a dialog;
-// nullptr in a build without the page.
-QObject* codeTitlesPage(const TWorkspaceFrame& frame) {
-    for (QObject* child : frame.findChildren<QObject*>())
-        if (child->metaObject()->indexOfSlot("openTitlesFile(QString,int)") >= 0)
-            return child;
-    return nullptr;
-}
-
-// The Code Titles page with scene.titlesFile coded. NOT YET RUN: written against the page's
-// public slot openTitlesFile(path, column) and its signals indexBuilt() and fileCodingEnded()
-// before the page was merged; check the picture on the first run after the merge.
-QPixmap codeTitles(const Scene& scene, QString& skipped) {
-    auto* button = scene.frame().findChild<QPushButton*>(QStringLiteral("btnCodeTitles"));
-    QObject* page = codeTitlesPage(scene.frame());
-    if (!button || !page || !scene.indexBuilt) {
-        skipped = QStringLiteral("this build has no Code Titles page");
-        return {};
-    }
-    button->click();
+// The Code Titles page with the titles file coded and one title typed.
+QPixmap codeTitles(const Scene& scene, const QString& title) {
+    scene.get<QPushButton>(QStringLiteral("btnCodeTitles")).click();
     wait([&scene] { return scene.indexBuilt->count() > 0; }, "the title coder's index");
-    QSignalSpy ended(page, SIGNAL(fileCodingEnded()));
-    QMetaObject::invokeMethod(page, "openTitlesFile", Q_ARG(QString, scene.titlesFile), Q_ARG(int, -1));
+    auto& page = scene.get<TCodeTitlesPage>(QStringLiteral("tabCodeTitles"));
+    QSignalSpy ended(&page, &TCodeTitlesPage::fileCodingEnded);
+    page.openTitlesFile(scene.titlesFile, -1);
     wait([&ended] { return ended.count() > 0; }, "the coded titles");
+    scene.get<QLineEdit>(QStringLiteral("edtCodeTitle")).setText(title);
+    auto& suggestions = scene.get<TStringGrid>(QStringLiteral("gridCodeSuggestions"));
+    wait([&suggestions] { return suggestions.RowCount() > 1; }, "the suggestions for the typed title");
     return mainWindow();
 }
 
@@ -138,12 +125,13 @@ QPixmap aboutWindow(const Scene& scene) {
 // the first run, before its Ok.
 const QList<Shot>& shots() {
     static const QList<Shot> list{
-        {"main-english", LangEnglish, [](const Scene& s, QString&) { return occupationOpen(s, "2221014"); }},
-        {"search", LangEnglish, [](const Scene& s, QString&) { return searchResults(s); }},
-        {"code-titles", LangEnglish, codeTitles},
-        {"about", LangEnglish, [](const Scene& s, QString&) { return aboutWindow(s); }},
-        {"main-arabic", LangArabic, [](const Scene& s, QString&) { return occupationOpen(s, "2221024"); }},
-        {"cross-reference", LangArabic, [](const Scene& s, QString&) { return crossReference(s); }},
+        {"main-english", LangEnglish, [](const Scene& s) { return occupationOpen(s, "2221014"); }},
+        {"search", LangEnglish, [](const Scene& s) { return searchResults(s); }},
+        {"code-titles", LangEnglish, [](const Scene& s) { return codeTitles(s, "nurse, theatre"); }},
+        {"about", LangEnglish, [](const Scene& s) { return aboutWindow(s); }},
+        {"main-arabic", LangArabic, [](const Scene& s) { return occupationOpen(s, "2221024"); }},
+        {"cross-reference", LangArabic, [](const Scene& s) { return crossReference(s); }},
+        {"code-titles-arabic", LangArabic, [](const Scene& s) { return codeTitles(s, "سائق تاكسي"); }},
     };
     return list;
 }
@@ -187,20 +175,15 @@ int main(int argc, char** argv) {
             if (language == LangEnglish && wanted(QStringLiteral("splash")))
                 QTimer::singleShot(0, formSplash, [&out] { save(formSplash->grab(), out, QStringLiteral("splash")); });
             // The page builds its index once the tree has loaded, before the first step runs.
-            if (QObject* page = codeTitlesPage(scene.frame()))
-                scene.indexBuilt = std::make_unique<QSignalSpy>(page, SIGNAL(indexBuilt()));
+            scene.indexBuilt = std::make_unique<QSignalSpy>(
+                &scene.get<TCodeTitlesPage>(QStringLiteral("tabCodeTitles")), &TCodeTitlesPage::indexBuilt);
         });
         if (!formMainAr->isVisible())
             qFatal("the program did not start: %s", qPrintable(answerer.texts().join(u'\n')));
         for (const Shot& shot : shots()) {
             if (shot.language != language || !wanted(QString::fromLatin1(shot.name)))
                 continue;
-            QString skipped;
-            const QPixmap picture = shot.take(scene, skipped);
-            if (picture.isNull() && !skipped.isEmpty())
-                std::printf("skipped %s: %s\n", shot.name, qPrintable(skipped));
-            else
-                save(picture, out, QString::fromLatin1(shot.name));
+            save(shot.take(scene), out, QString::fromLatin1(shot.name));
         }
     }
     if (!answerer.texts().isEmpty())
