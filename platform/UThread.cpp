@@ -60,6 +60,8 @@ template <class Done> bool spinUntil(int& skips, const Done& done) {
 
 // One hand-off: the worker's call, copied so that it lives as long as whoever runs it.
 struct TThread::THandOff {
+    explicit THandOff(std::function<void()> handedCall) : call(std::move(handedCall)) {}
+
     const std::function<void()> call;
     std::exception_ptr error;
     // Set once the call has run and error is written; read by the spinning worker.
