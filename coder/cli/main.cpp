@@ -2,6 +2,7 @@
 
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
+#include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UTitleReader.h"
 
 #include <QStringList>
@@ -110,25 +111,6 @@ TOptions parseArguments(const QStringList& args) {
     return options;
 }
 
-// A CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
-QByteArray csvField(const QString& value) {
-    QByteArray text = value.toUtf8();
-    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
-        return text;
-    text.replace("\"", "\"\"");
-    return '"' + text + '"';
-}
-
-QByteArray csvRow(const QStringList& fields) {
-    QByteArray row;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            row += ',';
-        row += csvField(fields.at(i));
-    }
-    return row + "\r\n";
-}
-
 // Opens the database and builds the coder; an empty optional after a message.
 std::unique_ptr<TTitleCoder> openCoder(const QString& path) {
     try {
@@ -149,7 +131,7 @@ int codeTitles(const TOptions& options) {
     if (!coder)
         return kExitUnreadable;
     TTitleReader reader(options.input, options.column);
-    writeOut(csvRow({"line", "input", "rank", "code", "unit_group", "score", "label"}));
+    writeOut(csvLine({"line", "input", "rank", "code", "unit_group", "score", "label"}));
     const bool complete =
         reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList&) {
             const QString number = QString::number(line);
@@ -163,11 +145,11 @@ int codeTitles(const TOptions& options) {
             QByteArray rows;
             for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
                 const TCodeSuggestion& s = result.suggestions[rank];
-                rows += csvRow(
+                rows += csvLine(
                     {number, title, QString::number(rank + 1), s.code, s.unitGroup, QString::number(s.score), s.label});
             }
             if (result.suggestions.empty())
-                rows += csvRow({number, title, {}, {}, {}, {}, {}});
+                rows += csvLine({number, title, {}, {}, {}, {}, {}});
             writeOut(rows);
             std::fflush(stdout); // a pipeline sees each title's rows as soon as they are known
         });

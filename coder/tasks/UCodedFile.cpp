@@ -10,6 +10,8 @@ QString csvField(const QString& field) {
     return u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+} // namespace
+
 QByteArray csvLine(const QStringList& fields) {
     QStringList quoted;
     quoted.reserve(fields.size());
@@ -17,8 +19,6 @@ QByteArray csvLine(const QStringList& fields) {
         quoted.append(csvField(field));
     return (quoted.join(u',') + QStringLiteral("\r\n")).toUtf8();
 }
-
-} // namespace
 
 QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows,
                      const std::function<QStringList(qint64 row)>& fieldsOf) {

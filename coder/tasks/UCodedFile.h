@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+// One CSV record (RFC 4180: fields quoted where they need it), UTF-8, ending CR LF.
+QByteArray csvLine(const QStringList& fields);
 
 // Writes a table as CSV (RFC 4180: fields quoted where they need it, lines ending CR LF)
 // in UTF-8 with a byte-order mark, so that spreadsheet programs show Arabic. The table
