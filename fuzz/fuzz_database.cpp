@@ -38,9 +38,10 @@ void loadTree(const QString& fileName) {
     TOccupationList occupations = controller.OccupationTree()->load();
     const auto loaded = static_cast<int>(occupations.size());
     int lastId = 0;
+    TTreePlacer placer(nodes);
     for (auto& occupation : occupations) {
         lastId = occupation->Id();
-        placeOccupation(nodes, std::move(occupation));
+        placer.place(std::move(occupation));
     }
     if (nodes.Count() != loaded || walk(nodes, {}) != loaded) {
         std::fprintf(stderr, "%d occupations read, %d nodes made\n", loaded, nodes.Count());

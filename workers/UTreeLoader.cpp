@@ -9,23 +9,41 @@
 #include <QAnyStringView>
 #include <chrono>
 
-void placeOccupation(TTreeNodes& nodes, std::unique_ptr<TOccupation> occupation) {
+TTreePlacer::TTreePlacer(TTreeNodes& nodes) : fNodes(nodes) {}
+
+void TTreePlacer::place(std::unique_ptr<TOccupation> occupation) {
     TTreeNode* parent = nullptr;
     const QString code = occupation->Code();
-    for (TTreeNode* row = nodes.GetFirstNode(); row; row = parent->getFirstChild()) {
+    size_t level = 0;
+    for (TTreeNode* row = fNodes.GetFirstNode(); row; row = parent->getFirstChild(), ++level) {
         const QStringView prefix = QStringView(code).left(row->Level() + 1);
-        TTreeNode* sibling = row;
-        while (sibling && QAnyStringView::compare(sibling->Data()->CodeUtf8(), prefix) != 0)
-            sibling = sibling->getNextSibling();
+        TTreeNode* const sibling = matchAt(level, row, prefix);
         if (!sibling)
             break;
         parent = sibling;
     }
-    const QString text = settings.Language() == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
-    nodes.AddChildObject(parent, text, std::move(occupation));
+    const TOccupation::TText title =
+        settings.Language() == LangArabic ? TOccupation::txArabicTitle : TOccupation::txEnglishTitle;
+    TTreeNode* const added = fNodes.AddChildObject(parent, title, std::move(occupation));
+    // A level that found no match may find this node from now on.
+    const auto addedLevel = static_cast<size_t>(added->Level());
+    if (addedLevel < fPath.size() && !fPath[addedLevel].node && fPath[addedLevel].prefix == code)
+        fPath[addedLevel].node = added;
 }
 
-TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target) : fOccupationTree(occTree), fTarget(target) {}
+TTreeNode* TTreePlacer::matchAt(size_t level, TTreeNode* firstSibling, QStringView prefix) {
+    if (level < fPath.size() && fPath[level].prefix == prefix)
+        return fPath[level].node;
+    TTreeNode* sibling = firstSibling;
+    while (sibling && QAnyStringView::compare(sibling->Data()->CodeUtf8(), prefix) != 0)
+        sibling = sibling->getNextSibling();
+    // What lies below a new match is unknown yet.
+    fPath.resize(level);
+    fPath.push_back({prefix.toString(), sibling});
+    return sibling;
+}
+
+TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target) : fOccupationTree(occTree), fPlacer(*target) {}
 
 void TTreeLoader::loadTree() {
     try {
@@ -52,7 +70,7 @@ void TTreeLoader::fillTree() {
     const auto count = static_cast<std::int64_t>(fOccList.size());
     for (std::int64_t index = 0; index < count; ++index) {
         auto& occupation = fOccList[static_cast<size_t>(index)];
-        Synchronize([this, &occupation] { placeOccupation(*fTarget, std::move(occupation)); });
+        Synchronize([this, &occupation] { fPlacer.place(std::move(occupation)); });
         const auto step = static_cast<int>(index * 70 / count);
         reportProgress(step >= 70 ? 100 : 30 + step);
     }

@@ -6,10 +6,38 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class TOccupationTree;
 class TTreeNode;
 class TTreeNodes;
+
+// Adds occupations to the classification tree in nodes, each node it makes owning its
+// occupation: under the deepest node whose code is the occupation's own code cut to that
+// node's level's length (the first such sibling at each level), as the last root when
+// there is none. The node shows the title of the interface language.
+//
+// Occupations mostly come in code order, so the next one usually hangs on the path the last
+// one took: the match found at each level of that path is remembered (a level where none
+// matched too) and reused while the prefixes agree. Siblings are only ever appended, so a
+// first match stays the first; a node added where none matched is remembered as the match.
+class TTreePlacer {
+public:
+    explicit TTreePlacer(TTreeNodes& nodes);
+    void place(std::unique_ptr<TOccupation> occupation);
+
+private:
+    struct TStep {
+        QString prefix;
+        TTreeNode* node; // nullptr: no sibling's code is prefix
+    };
+    // The first of firstSibling and its later siblings whose code is prefix.
+    TTreeNode* matchAt(size_t level, TTreeNode* firstSibling, QStringView prefix);
+
+    TTreeNodes& fNodes;
+    std::vector<TStep> fPath; // level by level, each under the one before
+};
 
 // How a tree load ended.
 enum class TLoadStatus : std::uint8_t { tsSuccess = 0, tsTerminated = 1, tsFailure = 2 };
@@ -50,7 +78,7 @@ private:
     void notifyProgress();
 
     TOccupationTree* fOccupationTree;
-    TTreeNodes* fTarget;
+    TTreePlacer fPlacer;
     TOccupationList fOccList;
     UTreeLoader::TOnExitEvent fOnExit;
     UTreeLoader::TOnProgressEvent fOnProgress;
@@ -59,8 +87,3 @@ private:
     QString progressStatus;
     QString fFailureReason;
 };
-
-// Adds occupation to the classification tree in nodes, the node it makes owning it: under
-// the deepest node whose code is its own code cut to that node's level's length, as the
-// last root when there is none. The node shows the title of the interface language.
-void placeOccupation(TTreeNodes& nodes, std::unique_ptr<TOccupation> occupation);
