@@ -64,6 +64,11 @@ private slots:
             << QStringList{"1", "11", "111", "1111", "1111011", "1111022", "1112013", "2", "2221014", "2221021"};
         QTest::newRow("equal keys") << QStringList{"1", "1000000", "10", "2221013", "2221013", "0000000"};
         QTest::newRow("longer and odd codes") << QStringList{"22210131", "2221013", "", "x", "222101", "9999999"};
+        // Keys that no integer holds: the sort falls back to the keys as texts.
+        QTest::newRow("nine characters") << QStringList{"222101311", "2221013", "22210131", "1"};
+        QTest::newRow("a NUL in a code") << QStringList{QStringLiteral("2221") + QChar(0), "2221", "22210", "1"};
+        QTest::newRow("digits of other scripts")
+            << QStringList{QStringLiteral("\u0662\u0662\u0662\u0661"), "2221", QStringLiteral("\u00e91"), "1"};
     }
     void sortBySkillLevel() {
         QFETCH(QStringList, codes);
