@@ -45,6 +45,7 @@ public:
     QString DetailedDescription() const { return fTexts.text(txDetailedDescription); }
     void setDetailedDescription(const QString& description) { fTexts.setText(txDetailedDescription, description); }
 
+    QString Text(TText text) const { return fTexts.text(text); }
     // A text as stored, without making a QString.
     QUtf8StringView Utf8(TText text) const { return fTexts.utf8(text); }
     QUtf8StringView CodeUtf8() const { return Utf8(txCode); }

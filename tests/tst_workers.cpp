@@ -161,6 +161,11 @@ private slots:
         QTest::newRow("occupations under their unit group")
             << QStringList{"2", "22", "222", "2221", "2221014", "2221024", "2222014", "2222"}
             << "2(22(222(2221(2221014,2221024),2222(2222014))))";
+        // The next code leaves the last one's path at each level in turn.
+        QTest::newRow("branching back") << QStringList{"1", "11", "111", "1111", "112", "12", "121", "2", "21"}
+                                        << "1(11(111(1111),112),12(121)),2(21)";
+        QTest::newRow("repeated codes at two levels")
+            << QStringList{"1", "11", "111", "11", "111"} << "1(11(11,111(111)))";
     }
     void treeShapes() {
         QFETCH(QStringList, codes);

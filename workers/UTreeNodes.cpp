@@ -11,12 +11,13 @@ TTreeNodes::TTreeNodes(QObject* parent) : QAbstractItemModel(parent) {}
 
 TTreeNodes::~TTreeNodes() = default;
 
-TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const QString& text, std::unique_ptr<TOccupation> data) {
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, TOccupation::TText shownTitle,
+                                      std::unique_ptr<TOccupation> data) {
     TTreeNode& owner = parent ? *parent : fTop;
     const int row = owner.Count();
     beginInsertRows(indexOf(parent), row, row);
     auto node = std::make_unique<TTreeNode>();
-    node->fText = text;
+    node->fShownText = shownTitle;
     node->fData = std::move(data);
     node->fParent = &owner;
     node->fIndex = row;
@@ -66,14 +67,14 @@ QVariant TTreeNodes::data(const QModelIndex& index, int role) const {
     if (!node)
         return {};
     if (role == Qt::DisplayRole)
-        return shownText(node->fText);
+        return shownText(node->ShownUtf8());
     if (role != Qt::ToolTipRole)
         return {};
     // The code before the text, which may not fit the width of the view; the code is
     // isolated so that it reads left to right beside an Arabic title.
     if (!node->fData || node->fData->Code().isEmpty())
-        return shownText(node->fText);
-    return QStringLiteral("\u2066%1\u2069 \u2013 %2").arg(shownText(node->fData->Code()), shownText(node->fText));
+        return shownText(node->ShownUtf8());
+    return QStringLiteral("\u2066%1\u2069 \u2013 %2").arg(shownText(node->fData->Code()), shownText(node->ShownUtf8()));
 }
 
 TTreeNode* findNode(TTreeNode* node, const std::function<bool(const TTreeNode&)>& matches) {

@@ -8,11 +8,13 @@
 #include <memory>
 #include <vector>
 
-// One node of the classification tree: a text, the occupation it carries and owns, and
-// its place among the nodes (level, parent, first child, next sibling).
+// One node of the classification tree: the occupation it carries and owns, which of its
+// texts it shows, and its place among the nodes (level, parent, first child, next sibling).
 class TTreeNode {
 public:
-    const QString& Text() const { return fText; }
+    // Made when asked for: a view asks only for the nodes it shows.
+    QString Text() const { return QString::fromUtf8(ShownUtf8()); }
+    QUtf8StringView ShownUtf8() const { return fData ? fData->Utf8(fShownText) : QUtf8StringView(); }
     const TOccupation* Data() const { return fData.get(); }
     // 0 for a root node, one more per step down.
     int Level() const { return fLevel; }
@@ -27,8 +29,8 @@ public:
 private:
     friend class TTreeNodes;
 
-    QString fText;
     std::unique_ptr<TOccupation> fData;
+    TOccupation::TText fShownText = TOccupation::txEnglishTitle;
     TTreeNode* fParent = nullptr; // the hidden top node for a root node
     int fIndex = 0;
     int fLevel = -1;
@@ -46,8 +48,9 @@ public:
 
     // The first root node, or nullptr while the tree is empty.
     TTreeNode* GetFirstNode() const { return fTop.getFirstChild(); }
-    // Adds a node as the last child of parent, or as the last root when parent is nullptr.
-    TTreeNode* AddChildObject(TTreeNode* parent, const QString& text, std::unique_ptr<TOccupation> data);
+    // Adds a node as the last child of parent, or as the last root when parent is nullptr,
+    // showing data's text shownTitle.
+    TTreeNode* AddChildObject(TTreeNode* parent, TOccupation::TText shownTitle, std::unique_ptr<TOccupation> data);
     // Every node of the tree.
     int Count() const { return fCount; }
 
