@@ -24,8 +24,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace {
 
@@ -59,6 +61,15 @@ std::unique_ptr<TOccupation> occupation(const QString& code, const QString& arab
     record->setFrenshTitle(french);
     return record;
 }
+
+// Rows enough to scroll the grids both ways, each cell a long text.
+class TScrollingRows final : public TGridRows {
+public:
+    int count() const override { return 60; }
+    QString cell(int row, int column) const override {
+        return QStringLiteral("%1%2 Professional occupation of a long title %3").arg(row).arg(column).arg(row * column);
+    }
+};
 
 } // namespace
 
@@ -227,6 +238,55 @@ private slots:
         for (int column = 0; column < 3; ++column)
             shown.setColumnWidth(column, widths[column]);
         bar.setValue(0);
+    }
+
+    // What is on screen after each step of a scroll is what drawing the grid afresh gives:
+    // nothing drawn for the cells' earlier places stays.
+    void scrolledGridDrawnAfresh_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Qt::Orientation>("direction");
+        for (const char* name : {"gridSrchResult", "gridA2I", "gridI2A"}) {
+            QTest::addRow("%s, sideways", name) << name << Qt::Horizontal;
+            QTest::addRow("%s, down", name) << name << Qt::Vertical;
+        }
+    }
+    void scrolledGridDrawnAfresh() {
+        QFETCH(QString, name);
+        QFETCH(Qt::Orientation, direction);
+        showFilled(name);
+        TStringGrid& shown = grid(name);
+        std::unique_ptr<TGridRows> filled = shown.assignRows(std::make_unique<TScrollingRows>());
+        const QList<int> widths{shown.columnWidth(0), shown.columnWidth(1), shown.columnWidth(2)};
+        const auto restore = qScopeGuard([&] {
+            shown.assignRows(std::move(filled));
+            for (int column = 0; column < 3; ++column)
+                shown.setColumnWidth(column, widths[column]);
+        });
+        for (int column = 0; column < 3; ++column)
+            shown.setColumnWidth(column, 330);
+        QApplication::processEvents();
+        QScrollBar& bar = direction == Qt::Horizontal ? *shown.horizontalScrollBar() : *shown.verticalScrollBar();
+        QVERIFY(bar.maximum() > 0);
+        QWidget& viewport = *shown.viewport();
+        for (int step = 0; step < 4 && bar.value() < bar.maximum(); ++step) {
+            bar.setValue(bar.value() + std::max(1, bar.singleStep() / 2));
+            QApplication::processEvents();
+            // The part of the viewport on the screen, which may be smaller than the window.
+            const QRect screen = window().windowHandle()->screen()->geometry();
+            const QRect place = QRect(viewport.mapToGlobal(QPoint(0, 0)), viewport.size()).intersected(screen);
+            const QImage onScreen = window()
+                                        .windowHandle()
+                                        ->screen()
+                                        ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                                        .toImage()
+                                        .convertToFormat(QImage::Format_RGB32);
+            const QImage afresh = viewport.grab(QRect(viewport.mapFromGlobal(place.topLeft()), place.size()))
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            onScreen.save("/tmp/onscreen.png");
+            afresh.save("/tmp/afresh.png");
+            QVERIFY2(onScreen == afresh, qPrintable(QStringLiteral("step %1 at %2").arg(step).arg(bar.value())));
+        }
     }
 
     void cellsInTheirOwnDirection_data() {

@@ -158,6 +158,13 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit doubleClicked(); });
 }
 
+// Each cell's text is laid out in the part of the cell in view, so what was drawn before
+// cannot simply be moved by the scroll: the whole viewport is drawn again.
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    viewport()->update();
+}
+
 TStringGrid::~TStringGrid() {
     // The view lets go of the model before the model goes.
     setModel(nullptr);
