@@ -231,6 +231,7 @@ private slots:
             if (!codes.at(row).isEmpty())
                 QCOMPARE(shownCodes.at(row), codes.at(row));
         QCOMPARE(get<TLabel>("lblCodingStatus").text(), text("MSG_CODE_FILE_DONE").replace("%d", "2"));
+        QCOMPARE(QApplication::focusWidget(), &coded()); // review goes on from the rows
     }
 
     void aChangedChoiceIsSaved() {

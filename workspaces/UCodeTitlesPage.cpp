@@ -443,6 +443,9 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
             formatCount(text(complete ? "MSG_CODE_FILE_DONE" : "MSG_CODE_FILE_CANCELLED"), fCodedRows->count()));
         updateReview();
         codedRowChanged();
+        // Review goes on from the rows, unless a title is being typed meanwhile.
+        if (!edtCodeTitle->hasFocus())
+            gridCodedTitles->setFocus();
     } else {
         lblCodingStatus->clear();
     }
