@@ -64,10 +64,8 @@ int main(int argc, char** argv) {
     }
     TSQLiteDatabase database(QString::fromLocal8Bit(argv[1]));
     TTreeNodes tree;
-    for (auto& occupation : TOccupationTree(&database).load()) {
-        const QString code = occupation->Code();
-        tree.AddChildObject(nullptr, code, std::move(occupation));
-    }
+    for (auto& occupation : TOccupationTree(&database).load())
+        tree.AddChildObject(nullptr, TOccupation::txCode, std::move(occupation));
     const QStringList titles = readTitles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
 
     TCodeTitlesPage page(LangEnglish, nullptr);
