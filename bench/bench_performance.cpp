@@ -20,6 +20,7 @@
 #include "widgets/UStringGrid.h"
 #include "workers/UTreeController.h"
 #include "workers/UTreeNodes.h"
+#include "workspaces/UCodeTitlesPage.h"
 #include "workspaces/UEnglishInterface.h"
 
 #include <QFile>
@@ -223,15 +224,19 @@ void BM_SearchBare(benchmark::State& state) {
 // ---- The frame: the search page and the crosswalk pages ----
 
 // The English frame on its own over the database, prepared and on screen (offscreen, at
-// its size in the main window) once the tree has loaded.
+// its size in the main window) once the tree has loaded and the coder's index, which is
+// built on a worker after the load, is ready: a figure of the frame then measures its own
+// page and not that build running beside it.
 struct TFramePage {
     TFramePage() {
         settings.setDatabaseFile(databaseFile());
         settings.setLanguage(LangEnglish);
         QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] { loaded = true; });
+        QObject::connect(frame.findChild<TCodeTitlesPage*>(), &TCodeTitlesPage::indexBuilt, &frame,
+                         [this] { indexed = true; });
         frame.initilaize();
         frame.prepare();
-        serveUntil([this] { return loaded; }, 600000);
+        serveUntil([this] { return loaded && indexed; }, 600000);
         frame.resize(899, 671);
         frame.show();
     }
@@ -241,6 +246,7 @@ struct TFramePage {
 
     TframeEnglish frame;
     bool loaded = false;
+    bool indexed = false;
 };
 
 // Made on first use, gone before the application object.
@@ -267,6 +273,7 @@ void searchEveryOccupation() {
 }
 
 void BM_SearchClickToPaint(benchmark::State& state) {
+    page(); // made before the first measured click
     for (auto _ : state)
         searchEveryOccupation();
 }
