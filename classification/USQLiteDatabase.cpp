@@ -1,9 +1,12 @@
 #include "classification/USQLiteDatabase.h"
 
+#include "platform/UConvert.h"
 #include "platform/URegularFile.h"
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
+#include <array>
 #include <sqlite3.h>
 
 namespace {
@@ -104,14 +107,29 @@ QString TSQLiteTable::FieldAsString(int field) const {
     return QString::fromUtf8(fTexts->data() + slice.offset, static_cast<qsizetype>(slice.length));
 }
 
+std::int32_t TSQLiteTable::FieldAsInteger(int field) const {
+    const TTextSlice slice = FieldSlice(field);
+    const char* bytes = fTexts->data() + slice.offset;
+    std::array<char16_t, 24> units{};
+    const auto ascii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
+    if (slice.length > units.size() || !std::all_of(bytes, bytes + slice.length, ascii))
+        return StrToInt(FieldAsString(field));
+    // ASCII reads the same in UTF-16 unit by unit: no QString is made for the digits.
+    std::copy(bytes, bytes + slice.length, units.begin());
+    return StrToInt(
+        QString::fromRawData(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(slice.length)));
+}
+
 TTextSlice TSQLiteTable::FieldSlice(int field) const {
     Q_ASSERT(!Eof() && field >= 0 && field < ColumnCount());
     return values()[static_cast<size_t>(fRow) * static_cast<size_t>(ColumnCount()) + static_cast<size_t>(field)];
 }
 
 TSQLiteDatabase::TSQLiteDatabase(const QString& FileName) {
-    const int result =
-        sqlite3_open_v2(readOnlyUri(FileName).constData(), &fDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    // No mutex of the engine's own: fLock already serializes every use of the connection,
+    // and the engine's would be taken again for each value read.
+    const int result = sqlite3_open_v2(readOnlyUri(FileName).constData(), &fDB,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result == SQLITE_OK)
         return;
     const QString reason = fDB ? QString::fromUtf8(sqlite3_errmsg(fDB)) : QStringLiteral("unknown error");

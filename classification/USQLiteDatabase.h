@@ -59,6 +59,8 @@ public:
     int FieldIndex(const QString& fieldName) const;
     // The text of a column of the current row.
     QString FieldAsString(int field) const;
+    // The text of a column of the current row read as StrToInt reads it.
+    std::int32_t FieldAsInteger(int field) const;
     // Where the text of a column of the current row lies in Texts().
     TTextSlice FieldSlice(int field) const;
     // Every text of the result, in UTF-8.
