@@ -267,7 +267,10 @@ void searchEveryOccupation() {
     const QMetaObject::Connection filling =
         QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&filled] { filled = true; });
     page().child<QPushButton>("btnSearch")->click();
-    serveUntil([&filled] { return filled; }, 600000);
+    // Waiting as the program's event loop waits, asleep until the worker hands its hits
+    // over, so the figure's CPU time is the search's and not a loop polling beside it.
+    while (!filled)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(filling);
     QCoreApplication::processEvents(); // the repaint
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this a block is an ordinary allocation: its pages are few, and a huge page
 // would mostly be waste.
-constexpr std::size_t kMappedFrom = std::size_t{512} << 10;
+constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
 constexpr std::size_t kFirstCapacity = 4096;
 
 std::size_t roundedUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
