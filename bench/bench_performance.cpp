@@ -327,6 +327,17 @@ void BM_KeystrokeWholeTableBare(benchmark::State& state) {
         benchmark::DoNotOptimize(bareQuery(QStringLiteral("select * from A2I")));
 }
 
+// The repaint of the crosswalk grid alone, rows unchanged: the part of every keystroke
+// that the refill cannot skip, since each refill shows its rows.
+void BM_KeystrokeRepaintOnly(benchmark::State& state) {
+    QLineEdit* edit = crosswalkEdit();
+    edit->setText(kKeyword);
+    QCoreApplication::processEvents();
+    QWidget* viewport = page().child<TStringGrid>("gridA2I")->viewport();
+    for (auto _ : state)
+        viewport->repaint();
+}
+
 // ---- The skill-level order ----
 
 TOccupationList& everyOccupation() {
@@ -383,6 +394,7 @@ void registerBenchmarks(int repetitions) {
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeNarrowingBare", BM_KeystrokeNarrowingBare));
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTable", BM_KeystrokeWholeTable));
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTableBare", BM_KeystrokeWholeTableBare));
+    repeated(benchmark::RegisterBenchmark("BM_KeystrokeRepaintOnly", BM_KeystrokeRepaintOnly));
     repeated(benchmark::RegisterBenchmark("BM_SortSkillLevel", BM_SortSkillLevel));
     repeated(benchmark::RegisterBenchmark("BM_SortCode", BM_SortCode));
 }
@@ -399,6 +411,7 @@ std::vector<TRatioReporter::TFigure> figures() {
         {"search of every row, click to paint", "BM_SearchClickToPaint", "BM_SearchAllBare"},
         {"crosswalk keystroke, narrowing", "BM_KeystrokeNarrowing", "BM_KeystrokeNarrowingBare"},
         {"crosswalk keystroke, whole table", "BM_KeystrokeWholeTable", "BM_KeystrokeWholeTableBare"},
+        {"crosswalk grid repaint alone", "BM_KeystrokeRepaintOnly", "BM_KeystrokeNarrowingBare"},
         {"skill-level sort of every row", "BM_SortSkillLevel", "BM_SortCode"},
     };
 }
