@@ -20,6 +20,7 @@
 #include "widgets/UStringGrid.h"
 #include "workers/UTreeController.h"
 #include "workers/UTreeNodes.h"
+#include "workspaces/UCodeTitlesPage.h"
 #include "workspaces/UEnglishInterface.h"
 
 #include <QFile>
@@ -223,15 +224,19 @@ void BM_SearchBare(benchmark::State& state) {
 // ---- The frame: the search page and the crosswalk pages ----
 
 // The English frame on its own over the database, prepared and on screen (offscreen, at
-// its size in the main window) once the tree has loaded.
+// its size in the main window) once the tree has loaded and the coder's index, which is
+// built on a worker after the load, is ready: a figure of the frame then measures its own
+// page and not that build running beside it.
 struct TFramePage {
     TFramePage() {
         settings.setDatabaseFile(databaseFile());
         settings.setLanguage(LangEnglish);
         QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] { loaded = true; });
+        QObject::connect(frame.findChild<TCodeTitlesPage*>(), &TCodeTitlesPage::indexBuilt, &frame,
+                         [this] { indexed = true; });
         frame.initilaize();
         frame.prepare();
-        serveUntil([this] { return loaded; }, 600000);
+        serveUntil([this] { return loaded && indexed; }, 600000);
         frame.resize(899, 671);
         frame.show();
     }
@@ -241,6 +246,7 @@ struct TFramePage {
 
     TframeEnglish frame;
     bool loaded = false;
+    bool indexed = false;
 };
 
 // Made on first use, gone before the application object.
@@ -261,12 +267,16 @@ void searchEveryOccupation() {
     const QMetaObject::Connection filling =
         QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&filled] { filled = true; });
     page().child<QPushButton>("btnSearch")->click();
-    serveUntil([&filled] { return filled; }, 600000);
+    // Waiting as the program's event loop waits, asleep until the worker hands its hits
+    // over, so the figure's CPU time is the search's and not a loop polling beside it.
+    while (!filled)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(filling);
     QCoreApplication::processEvents(); // the repaint
 }
 
 void BM_SearchClickToPaint(benchmark::State& state) {
+    page(); // made before the first measured click
     for (auto _ : state)
         searchEveryOccupation();
 }
@@ -315,6 +325,17 @@ void BM_KeystrokeWholeTable(benchmark::State& state) { measureKeystroke(state, Q
 void BM_KeystrokeWholeTableBare(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(bareQuery(QStringLiteral("select * from A2I")));
+}
+
+// The repaint of the crosswalk grid alone, rows unchanged: the part of every keystroke
+// that the refill cannot skip, since each refill shows its rows.
+void BM_KeystrokeRepaintOnly(benchmark::State& state) {
+    QLineEdit* edit = crosswalkEdit();
+    edit->setText(kKeyword);
+    QCoreApplication::processEvents();
+    QWidget* viewport = page().child<TStringGrid>("gridA2I")->viewport();
+    for (auto _ : state)
+        viewport->repaint();
 }
 
 // ---- The skill-level order ----
@@ -373,6 +394,7 @@ void registerBenchmarks(int repetitions) {
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeNarrowingBare", BM_KeystrokeNarrowingBare));
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTable", BM_KeystrokeWholeTable));
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTableBare", BM_KeystrokeWholeTableBare));
+    repeated(benchmark::RegisterBenchmark("BM_KeystrokeRepaintOnly", BM_KeystrokeRepaintOnly));
     repeated(benchmark::RegisterBenchmark("BM_SortSkillLevel", BM_SortSkillLevel));
     repeated(benchmark::RegisterBenchmark("BM_SortCode", BM_SortCode));
 }
@@ -389,6 +411,7 @@ std::vector<TRatioReporter::TFigure> figures() {
         {"search of every row, click to paint", "BM_SearchClickToPaint", "BM_SearchAllBare"},
         {"crosswalk keystroke, narrowing", "BM_KeystrokeNarrowing", "BM_KeystrokeNarrowingBare"},
         {"crosswalk keystroke, whole table", "BM_KeystrokeWholeTable", "BM_KeystrokeWholeTableBare"},
+        {"crosswalk grid repaint alone", "BM_KeystrokeRepaintOnly", "BM_KeystrokeNarrowingBare"},
         {"skill-level sort of every row", "BM_SortSkillLevel", "BM_SortCode"},
     };
 }

@@ -1,17 +1,45 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QUtf8StringView>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 // Where one text lies in a block of UTF-8 texts.
 struct TTextSlice {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
+};
+
+// Bytes that grow at their end while a result is read, then stay as they are. A large
+// block lies in memory mapped for it alone and asked for in huge pages: filling tens of
+// megabytes page by small page costs a fault every 4 KiB, most of the time a large result
+// takes to read. Growing moves the pages instead of copying them, and the memory goes
+// back to the system with the block.
+class TTextBlock {
+public:
+    TTextBlock() = default;
+    ~TTextBlock();
+    TTextBlock(const TTextBlock&) = delete;
+    TTextBlock& operator=(const TTextBlock&) = delete;
+
+    // Adds length bytes at the end.
+    void append(const void* bytes, std::size_t length);
+    // Lets go of the room reserved beyond the bytes.
+    void fit();
+    const char* data() const { return fData ? fData : ""; }
+    std::size_t size() const { return fSize; }
+
+private:
+    void reserve(std::size_t capacity);
+
+    char* fData = nullptr;
+    std::size_t fSize = 0;
+    std::size_t fCapacity = 0;
+    bool fMapped = false;
 };
 
 // A record's texts kept compact: UTF-8 slices of one block that the records of a whole
@@ -22,28 +50,31 @@ public:
     using TSlices = std::array<TTextSlice, Count>;
 
     TCompactTexts() = default;
-    TCompactTexts(QByteArray block, const TSlices& slices) : fBlock(std::move(block)), fSlices(slices) {}
+    TCompactTexts(std::shared_ptr<const TTextBlock> block, const TSlices& slices)
+        : fBlock(std::move(block)), fSlices(slices) {}
 
     QString text(std::size_t field) const { return QString::fromUtf8(utf8(field)); }
     QUtf8StringView utf8(std::size_t field) const {
         const TTextSlice& slice = fSlices[field];
-        return {fBlock.constData() + slice.offset, static_cast<qsizetype>(slice.length)};
+        return fBlock ? QUtf8StringView(fBlock->data() + slice.offset, static_cast<qsizetype>(slice.length))
+                      : QUtf8StringView();
     }
     // Replaces one text: the record's texts move to a block of their own.
     void setText(std::size_t field, const QString& text) {
-        QByteArray block;
+        auto block = std::make_shared<TTextBlock>();
         TSlices slices{};
         for (std::size_t i = 0; i < Count; ++i) {
-            const QUtf8StringView kept = utf8(i);
-            const QByteArray bytes = i == field ? text.toUtf8() : QByteArray(kept.data(), kept.size());
-            slices[i] = {static_cast<std::uint32_t>(block.size()), static_cast<std::uint32_t>(bytes.size())};
-            block += bytes;
+            const QByteArray changed = i == field ? text.toUtf8() : QByteArray();
+            const QUtf8StringView bytes = i == field ? QUtf8StringView(changed) : utf8(i);
+            slices[i] = {static_cast<std::uint32_t>(block->size()), static_cast<std::uint32_t>(bytes.size())};
+            block->append(bytes.data(), static_cast<std::size_t>(bytes.size()));
         }
+        block->fit();
         fBlock = std::move(block);
         fSlices = slices;
     }
 
 private:
-    QByteArray fBlock;
+    std::shared_ptr<const TTextBlock> fBlock;
     TSlices fSlices{};
 };

@@ -1,7 +1,6 @@
 #include "classification/UCrossRefController.h"
 
 #include "classification/USQLiteDatabase.h"
-#include "platform/UConvert.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ TCrossReferenceList TCrossRefController::readCrossReferences(TSQLiteTable& table
     list.reserve(static_cast<size_t>(table.RowCount()));
     for (; !table.Eof(); table.Next()) {
         auto crossReference = std::make_unique<TCrossReference>();
-        crossReference->setId(StrToInt(table.FieldAsString(id)));
+        crossReference->setId(table.FieldAsInteger(id));
         crossReference->setTexts({table.Texts(),
                                   {table.FieldSlice(internationalCode), table.FieldSlice(arabicCode),
                                    table.FieldSlice(internationalTitle), table.FieldSlice(arabicTitle)}});

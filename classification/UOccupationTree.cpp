@@ -2,7 +2,6 @@
 
 #include "classification/USQLiteDatabase.h"
 #include "core/UUtils.h"
-#include "platform/UConvert.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ TOccupationList TOccupationTree::readOccupations(TSQLiteTable& table) {
     list.reserve(static_cast<size_t>(table.RowCount()));
     for (; !table.Eof(); table.Next()) {
         auto occupation = std::make_unique<TOccupation>();
-        occupation->setId(StrToInt(table.FieldAsString(id)));
+        occupation->setId(table.FieldAsInteger(id));
         occupation->setTexts(
             {table.Texts(),
              {table.FieldSlice(code), table.FieldSlice(arTitle), table.FieldSlice(enTitle), table.FieldSlice(frTitle),

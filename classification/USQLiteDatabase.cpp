@@ -1,9 +1,12 @@
 #include "classification/USQLiteDatabase.h"
 
+#include "platform/UConvert.h"
 #include "platform/URegularFile.h"
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
+#include <array>
 #include <sqlite3.h>
 
 namespace {
@@ -18,7 +21,7 @@ const QString kErrorExecuting = QStringLiteral("Error executing SQL");
 const QString kCouldNotRetrieve = QStringLiteral("Could not retrieve data");
 const QString kTooLarge = QStringLiteral("The result is too large: its texts exceed 4 GiB");
 // The texts of a result are addressed by 32-bit offsets.
-constexpr qsizetype kMaxTexts = 0xFFFFFFFF;
+constexpr std::size_t kMaxTexts = 0xFFFFFFFF;
 
 // The engine's error, read while the connection still holds it.
 ESQLiteException statementError(sqlite3* db, const QString& firstText, const QString& sql) {
@@ -82,11 +85,14 @@ bool isBusy(int resultCode) {
 EFieldNotFound::EFieldNotFound(const QString& fieldName)
     : ESQLiteException(QStringLiteral("Field not found in dataset: ") + fieldName), fFieldName(fieldName) {}
 
-TSQLiteTable::TSQLiteTable(QStringList columnNames, QByteArray texts, std::vector<TTextSlice> values)
+TSQLiteTable::TSQLiteTable(QStringList columnNames, std::shared_ptr<TTextBlock> texts,
+                           std::unique_ptr<TTextBlock> values)
     : fColumnNames(std::move(columnNames)), fTexts(std::move(texts)), fValues(std::move(values)) {}
 
 int TSQLiteTable::RowCount() const {
-    return fColumnNames.isEmpty() ? 0 : static_cast<int>(fValues.size() / fColumnNames.size());
+    return fColumnNames.isEmpty()
+               ? 0
+               : static_cast<int>(fValues->size() / sizeof(TTextSlice) / static_cast<std::size_t>(fColumnNames.size()));
 }
 
 int TSQLiteTable::FieldIndex(const QString& fieldName) const {
@@ -98,17 +104,32 @@ int TSQLiteTable::FieldIndex(const QString& fieldName) const {
 
 QString TSQLiteTable::FieldAsString(int field) const {
     const TTextSlice slice = FieldSlice(field);
-    return QString::fromUtf8(fTexts.constData() + slice.offset, static_cast<qsizetype>(slice.length));
+    return QString::fromUtf8(fTexts->data() + slice.offset, static_cast<qsizetype>(slice.length));
+}
+
+std::int32_t TSQLiteTable::FieldAsInteger(int field) const {
+    const TTextSlice slice = FieldSlice(field);
+    const char* bytes = fTexts->data() + slice.offset;
+    std::array<char16_t, 24> units{};
+    const auto ascii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
+    if (slice.length > units.size() || !std::all_of(bytes, bytes + slice.length, ascii))
+        return StrToInt(FieldAsString(field));
+    // ASCII reads the same in UTF-16 unit by unit: no QString is made for the digits.
+    std::copy(bytes, bytes + slice.length, units.begin());
+    return StrToInt(
+        QString::fromRawData(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(slice.length)));
 }
 
 TTextSlice TSQLiteTable::FieldSlice(int field) const {
     Q_ASSERT(!Eof() && field >= 0 && field < ColumnCount());
-    return fValues[static_cast<size_t>(fRow) * static_cast<size_t>(ColumnCount()) + static_cast<size_t>(field)];
+    return values()[static_cast<size_t>(fRow) * static_cast<size_t>(ColumnCount()) + static_cast<size_t>(field)];
 }
 
 TSQLiteDatabase::TSQLiteDatabase(const QString& FileName) {
-    const int result =
-        sqlite3_open_v2(readOnlyUri(FileName).constData(), &fDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    // No mutex of the engine's own: fLock already serializes every use of the connection,
+    // and the engine's would be taken again for each value read.
+    const int result = sqlite3_open_v2(readOnlyUri(FileName).constData(), &fDB,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result == SQLITE_OK)
         return;
     const QString reason = fDB ? QString::fromUtf8(sqlite3_errmsg(fDB)) : QStringLiteral("unknown error");
@@ -146,8 +167,8 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString& SQL, cons
     }
 
     QStringList columnNames;
-    QByteArray texts;
-    std::vector<TTextSlice> rows;
+    auto texts = std::make_shared<TTextBlock>();
+    auto slices = std::make_unique<TTextBlock>();
     for (;;) {
         const int stepResult = sqlite3_step(statement.get());
         if (stepResult == SQLITE_DONE)
@@ -165,12 +186,13 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString& SQL, cons
         for (int column = 0; column < columnCount; ++column) {
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
             const int length = value ? sqlite3_column_bytes(statement.get(), column) : 0;
-            if (texts.size() + length > kMaxTexts)
+            if (texts->size() + static_cast<std::size_t>(length) > kMaxTexts)
                 throw ESQLiteException(kTooLarge);
-            rows.push_back({static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(length)});
-            texts.append(value, length);
+            const TTextSlice slice{static_cast<std::uint32_t>(texts->size()), static_cast<std::uint32_t>(length)};
+            slices->append(&slice, sizeof slice);
+            texts->append(value, static_cast<std::size_t>(length));
         }
     }
-    texts.squeeze(); // the block may stay as long as the records that share it
-    return std::make_unique<TSQLiteTable>(std::move(columnNames), std::move(texts), std::move(rows));
+    texts->fit(); // the block may stay as long as the records that share it
+    return std::make_unique<TSQLiteTable>(std::move(columnNames), std::move(texts), std::move(slices));
 }

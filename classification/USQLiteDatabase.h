@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 struct sqlite3;
 
@@ -47,7 +46,8 @@ private:
 // are kept as the engine gives them, UTF-8 in one block, which records may share.
 class TSQLiteTable {
 public:
-    TSQLiteTable(QStringList columnNames, QByteArray texts, std::vector<TTextSlice> values);
+    // values: the slices of the texts, row after row.
+    TSQLiteTable(QStringList columnNames, std::shared_ptr<TTextBlock> texts, std::unique_ptr<TTextBlock> values);
 
     // True once the cursor stands past the last row; at once for a result without rows.
     bool Eof() const { return fRow >= RowCount(); }
@@ -59,15 +59,19 @@ public:
     int FieldIndex(const QString& fieldName) const;
     // The text of a column of the current row.
     QString FieldAsString(int field) const;
+    // The text of a column of the current row read as StrToInt reads it.
+    std::int32_t FieldAsInteger(int field) const;
     // Where the text of a column of the current row lies in Texts().
     TTextSlice FieldSlice(int field) const;
     // Every text of the result, in UTF-8.
-    const QByteArray& Texts() const { return fTexts; }
+    const std::shared_ptr<const TTextBlock>& Texts() const { return fTexts; }
 
 private:
+    const TTextSlice* values() const { return reinterpret_cast<const TTextSlice*>(fValues->data()); }
+
     QStringList fColumnNames;
-    QByteArray fTexts;
-    std::vector<TTextSlice> fValues; // row after row
+    std::shared_ptr<const TTextBlock> fTexts;
+    std::unique_ptr<const TTextBlock> fValues; // slices, row after row
     int fRow = 0;
 };
 

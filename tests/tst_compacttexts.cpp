@@ -9,6 +9,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,35 @@ private slots:
               occupation.DetailedDescription()})
             QCOMPARE(read, expected);
         QCOMPARE(occupation.CodeUtf8().toString(), expected);
+    }
+
+    // A block keeps every byte as it grows: in ordinary memory, across into memory mapped
+    // for it, and while that memory grows by moving its pages; and after letting go of
+    // the room it had reserved.
+    void blockKeepsEveryByteAsItGrows_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("a few texts") << 1000;
+        QTest::newRow("ordinary memory, grown many times") << (600 << 10);
+        QTest::newRow("moved into mapped memory") << (3 << 20);
+        QTest::newRow("mapped memory grown") << (9 << 20) + 123;
+    }
+    void blockKeepsEveryByteAsItGrows() {
+        QFETCH(int, size);
+        const auto byteAt = [](std::size_t i) { return static_cast<char>((i * 7 + i / 4096) % 251); };
+        TTextBlock block;
+        std::string piece;
+        for (std::size_t at = 0, length = 1; at < static_cast<std::size_t>(size); at += piece.size(), ++length) {
+            piece.clear();
+            for (std::size_t i = at; i < std::min(at + length % 5000, static_cast<std::size_t>(size)); ++i)
+                piece.push_back(byteAt(i));
+            block.append(piece.data(), piece.size());
+        }
+        block.fit();
+        QCOMPARE(block.size(), static_cast<std::size_t>(size));
+        for (std::size_t i = 0; i < block.size(); ++i)
+            if (block.data()[i] != byteAt(i))
+                QFAIL(qPrintable(QStringLiteral("byte %1 differs").arg(i)));
     }
 
     void changingOneRecordLeavesTheOthers() {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 namespace {
 
@@ -28,26 +29,58 @@ private:
 // Fourteen empty rows under the header until the grid is first filled.
 constexpr int kDesignTimeDataRows = 14;
 
-// How a cell's text is drawn within the part of the cell that is in view.
-TShownCell layoutCell(const QStyleOptionViewItem& item) {
-    TShownCell cell;
+// The text of a cell laid out on one line in its own direction, ready to draw at the
+// left of the cell's text rectangle.
+class TCellText {
+public:
+    TCellText(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal width)
+        : fLayout(text, font) {
+        QTextOption option(QStyle::visualAlignment(direction, Qt::AlignLeading) | Qt::AlignAbsolute);
+        option.setTextDirection(direction);
+        option.setWrapMode(QTextOption::NoWrap);
+        fLayout.setTextOption(option);
+        fLayout.beginLayout();
+        fLine = fLayout.createLine();
+        fLine.setLineWidth(width);
+        fLayout.endLayout();
+    }
+    qreal width() const { return fLine.naturalTextWidth(); }
+    void draw(QPainter& painter, const QRectF& rect) const {
+        fLayout.draw(&painter, {rect.left(), rect.top() + (rect.height() - fLine.height()) / 2});
+    }
+
+private:
+    QTextLayout fLayout;
+    QTextLine fLine;
+};
+
+// How a cell's text is drawn within the part of the cell that is in view. The text is
+// shaped twice, however it ends: once to cut it, once to lay out what is drawn, which
+// also tells whether what was cut fits at all.
+std::unique_ptr<TCellText> layoutCell(const QStyleOptionViewItem& item, TShownCell& cell) {
     cell.direction = item.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const auto* view = qobject_cast<const QAbstractItemView*>(item.widget);
     QStyleOptionViewItem inView = item;
     if (view)
         inView.rect = item.rect.intersected(view->viewport()->rect());
     if (inView.rect.isEmpty())
-        return cell;
+        return nullptr;
     const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
     // The text margin the style leaves inside a cell.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+    // The text takes the cell's width left beside any check or icon whatever its length;
+    // without it the style need not lay the text out to size it.
+    inView.text.clear();
     cell.rect =
         style->subElementRect(QStyle::SE_ItemViewItemText, &inView, item.widget).adjusted(margin, 0, -margin, 0);
     cell.text = item.fontMetrics.elidedText(item.text, Qt::ElideRight, cell.rect.width());
+    auto shown = std::make_unique<TCellText>(cell.text, item.font, cell.direction, cell.rect.width());
     // Where not even the ellipsis fits, nothing is drawn rather than part of a text.
-    if (item.fontMetrics.horizontalAdvance(cell.text) > cell.rect.width())
+    if (qRound(shown->width()) > cell.rect.width()) {
         cell.text.clear();
-    return cell;
+        return nullptr;
+    }
+    return shown;
 }
 
 // Draws each cell's text in its own direction (see TShownCell); the style draws the rest.
@@ -58,32 +91,30 @@ public:
     TShownCell shownCell(const QStyleOptionViewItem& option, const QModelIndex& index) const {
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
-        return layoutCell(item);
+        TShownCell cell;
+        layoutCell(item, cell);
+        return cell;
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
-        const TShownCell cell = layoutCell(item);
+        TShownCell cell;
+        const std::unique_ptr<TCellText> shown = layoutCell(item, cell);
         item.text.clear();
         const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
-        if (cell.text.isEmpty())
+        if (!shown || cell.text.isEmpty())
             return;
         const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled)  ? QPalette::Disabled
                                            : !(item.state & QStyle::State_Active) ? QPalette::Inactive
                                                                                   : QPalette::Normal;
         const QPalette::ColorRole role =
             item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
-        QTextOption textOption(QStyle::visualAlignment(cell.direction, Qt::AlignLeading | Qt::AlignVCenter) |
-                               Qt::AlignAbsolute);
-        textOption.setTextDirection(cell.direction);
-        textOption.setWrapMode(QTextOption::NoWrap);
         painter->save();
         painter->setClipRect(cell.rect, Qt::IntersectClip);
-        painter->setFont(item.font);
         painter->setPen(item.palette.color(group, role));
-        painter->drawText(QRectF(cell.rect), cell.text, textOption);
+        shown->draw(*painter, QRectF(cell.rect));
         painter->restore();
     }
 };
