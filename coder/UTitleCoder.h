@@ -76,7 +76,7 @@ private:
 
     std::vector<TEntryTexts> readEntries(TSQLiteDatabase& database);
     void prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                       TIndexedColumn& column);
+                       TIndexedColumn& column, std::vector<QString>& newWords);
     void addLabels(TKind kind, TIndexedColumn& column);
     void addWord(const std::vector<QStringList>& analysis);
     void openIndex();
