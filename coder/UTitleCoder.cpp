@@ -91,10 +91,14 @@ struct TTitleCoder::TRowQueue {
     static constexpr size_t kBacklog = 2; // rows waiting, from which the building thread analyses
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<TIndexedRow> rows; // all of them, sized before the threads start
+    std::vector<TIndexedRow> rows; // all of them, sized before the first is handed over
     size_t ready = 0;              // rows handed over
     size_t taken = 0;              // rows the inserting thread has begun
-    bool stopped = false;          // one side failed: no more rows
+    bool stopped = false;          // no more rows: all are handed over, or one side failed
+    // The alternative titles, read by the inserting thread while the building one turns
+    // the classification's rows into texts.
+    std::unique_ptr<TSQLiteTable> alternatives;
+    bool alternativesRead = false;
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
@@ -326,26 +330,25 @@ bool isArabicText(const QString& text) {
 void TTitleCoder::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
 
 TTitleCoder::TTitleCoder(TSQLiteDatabase& database) {
-    const std::vector<TEntryTexts> texts = readEntries(database);
     openIndex();
-    buildIndex(texts);
+    buildIndex(database);
 }
 
 TTitleCoder::~TTitleCoder() = default;
 
 int TTitleCoder::labelCount() const { return static_cast<int>(fLabels.size()); }
 
-std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& database) {
-    // Each statement holds the database's lock only while its rows are read.
-    const auto rows = database.GetTable(
-        QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
-                       "from occupation order by code"));
-    static const QString kLanguages[] = {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")};
-    static constexpr std::string_view kLanguageCodes[] = {"ar", "en", "fr"};
+namespace {
+
+const QString kLanguages[] = {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")};
+constexpr std::string_view kLanguageCodes[] = {"ar", "en", "fr"};
+
+} // namespace
+
+std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode) {
     std::vector<TEntryTexts> texts;
-    QHash<QString, int> byCode;
-    for (; !rows->Eof(); rows->Next()) {
-        const QString code = rows->FieldAsString(0).trimmed();
+    for (; !rows.Eof(); rows.Next()) {
+        const QString code = rows.FieldAsString(0).trimmed();
         const bool occupation = code.size() == 7;
         if ((!occupation && (code.isEmpty() || code.size() > 4)) || byCode.contains(code))
             continue;
@@ -353,34 +356,10 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& 
         fEntries.push_back({code, occupation, 0, 0, 0, 0});
         TEntryTexts entry;
         for (int language = 0; language < 3; ++language) {
-            entry.titles.emplace_back(kLanguages[language], rows->FieldAsString(1 + language));
-            entry.descriptions.emplace_back(kLanguages[language], firstSentence(fieldBytes(*rows, 4 + language)));
+            entry.titles.emplace_back(kLanguages[language], rows.FieldAsString(1 + language));
+            entry.descriptions.emplace_back(kLanguages[language], firstSentence(fieldBytes(rows, 4 + language)));
         }
         texts.push_back(std::move(entry));
-    }
-    if (database.TableExists(QStringLiteral("occupation_label"))) {
-        const auto labels = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
-        // An entry's alternative titles mostly follow each other: a code written as the
-        // one before is the same entry. The language codes read are mostly the shared texts.
-        QByteArrayView lastCode;
-        int entry = -1;
-        for (bool first = true; !labels->Eof(); labels->Next(), first = false) {
-            const QByteArrayView code = fieldBytes(*labels, 0);
-            if (first || code != lastCode) {
-                lastCode = code;
-                const auto found = byCode.constFind(QString::fromUtf8(code).trimmed());
-                entry = found != byCode.cend() ? *found : -1;
-            }
-            if (entry < 0)
-                continue;
-            const QByteArrayView language = fieldBytes(*labels, 1);
-            const auto known = std::find(std::begin(kLanguageCodes), std::end(kLanguageCodes),
-                                         std::string_view(language.data(), size_t(language.size())));
-            texts[static_cast<size_t>(entry)].alternatives.emplace_back(
-                known != std::end(kLanguageCodes) ? kLanguages[known - std::begin(kLanguageCodes)]
-                                                  : QString::fromUtf8(language).trimmed(),
-                labels->FieldAsString(2));
-        }
     }
 
     // A group's occupations follow it in code order.
@@ -396,6 +375,31 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& 
         entry.endOccupation = static_cast<int>(end);
     }
     return texts;
+}
+
+void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
+                                   std::vector<TEntryTexts>& texts) {
+    // An entry's alternative titles mostly follow each other: a code written as the one
+    // before is the same entry. The language codes read are mostly the shared texts.
+    QByteArrayView lastCode;
+    int entry = -1;
+    for (bool first = true; !labels.Eof(); labels.Next(), first = false) {
+        const QByteArrayView code = fieldBytes(labels, 0);
+        if (first || code != lastCode) {
+            lastCode = code;
+            const auto found = byCode.constFind(QString::fromUtf8(code).trimmed());
+            entry = found != byCode.cend() ? *found : -1;
+        }
+        if (entry < 0)
+            continue;
+        const QByteArrayView language = fieldBytes(labels, 1);
+        const auto known = std::find(std::begin(kLanguageCodes), std::end(kLanguageCodes),
+                                     std::string_view(language.data(), size_t(language.size())));
+        texts[static_cast<size_t>(entry)].alternatives.emplace_back(known != std::end(kLanguageCodes)
+                                                                        ? kLanguages[known - std::begin(kLanguageCodes)]
+                                                                        : QString::fromUtf8(language).trimmed(),
+                                                                    labels.FieldAsString(2));
+    }
 }
 
 void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
@@ -531,7 +535,12 @@ void TTitleCoder::openIndex() {
     execute("insert into entry(entry, rank) values ('rank', 'bm25(1.0, 0.8, 0.2)')");
 }
 
-void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
+void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
+    // Each statement holds the database's lock only while its rows are read.
+    auto rows = database.GetTable(
+        QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
+                       "from occupation order by code"));
+    const bool hasAlternatives = database.TableExists(QStringLiteral("occupation_label"));
     execute("begin");
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(fIndex.get(),
@@ -539,21 +548,28 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
                            &prepared, nullptr) != SQLITE_OK)
         throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(prepared, sqlite3_finalize);
-    size_t labels = 0;
-    for (const TEntryTexts& entry : texts)
-        labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
-    fLabels.reserve(labels);
     fBuild = std::make_unique<TIndexBuild>();
     TRowQueue queue;
-    queue.rows.resize(fEntries.size());
     std::exception_ptr insertError;
     std::thread inserter([&] {
         try {
+            std::unique_ptr<TSQLiteTable> alternatives;
+            if (hasAlternatives)
+                alternatives = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
+            {
+                const std::lock_guard lock(queue.lock);
+                queue.alternatives = std::move(alternatives);
+                queue.alternativesRead = true;
+            }
+            queue.changed.notify_all();
             insertRows(queue, prepared);
         } catch (...) {
             insertError = std::current_exception();
-            const std::lock_guard lock(queue.lock);
-            queue.stopped = true;
+            {
+                const std::lock_guard lock(queue.lock);
+                queue.stopped = true;
+            }
+            queue.changed.notify_all();
         }
     });
     size_t waiting = 0; // rows handed over and not yet begun, when the last was handed over
@@ -570,6 +586,23 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
         return true;
     };
     try {
+        QHash<QString, int> byCode;
+        std::vector<TEntryTexts> texts = readEntries(*rows, byCode);
+        rows.reset();
+        std::unique_ptr<TSQLiteTable> alternatives;
+        {
+            std::unique_lock lock(queue.lock);
+            queue.changed.wait(lock, [&] { return queue.alternativesRead || queue.stopped; });
+            alternatives = std::move(queue.alternatives);
+        }
+        if (alternatives)
+            readAlternatives(*alternatives, byCode, texts);
+        alternatives.reset();
+        size_t labels = 0;
+        for (const TEntryTexts& entry : texts)
+            labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
+        fLabels.reserve(labels);
+        queue.rows.resize(fEntries.size()); // the inserting thread reads a row once it is handed over
         for (size_t i = 0; i < fEntries.size(); ++i) {
             const int entry = static_cast<int>(i);
             TIndexedRow& row = queue.rows[i];
@@ -582,6 +615,7 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
             if (!handOver(false))
                 break; // inserting failed
         }
+        handOver(true);
     } catch (...) {
         handOver(true);
         inserter.join();
@@ -634,12 +668,12 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
 // Turns the rows of the queue into terms and labels and inserts them, in order as they
 // are handed over, on a thread of its own.
 void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
-    for (size_t i = 0; i < queue.rows.size(); ++i) {
+    for (size_t i = 0;; ++i) {
         {
             std::unique_lock lock(queue.lock);
             queue.changed.wait(lock, [&] { return queue.ready > i || queue.stopped; });
             if (queue.ready <= i)
-                return; // the analysis failed
+                return; // every row is in, or the analysis failed
             queue.taken = i + 1;
         }
         TIndexedRow& row = queue.rows[i];
