@@ -86,10 +86,20 @@ void appendFolded(QString& out, QChar c) {
         out.append(c);
 }
 
-// ASCII has no marks or format characters: most separators are decided without a lookup.
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() ||
-           (c.unicode() >= 0x80 && (isMark(c.category()) || c.category() == QChar::Other_Format));
+// Letters and digits outside ASCII and the Arabic letters, marks and format characters.
+bool isOtherWordChar(QChar c) {
+    return c.isLetterOrNumber() || isMark(c.category()) || c.category() == QChar::Other_Format;
+}
+
+// ASCII has no marks or format characters, and the Arabic letters are letters: most
+// characters are decided without a lookup.
+inline bool isWordChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    if ((u >= 0x0621 && u <= 0x063A) || (u >= 0x0641 && u <= 0x064A))
+        return true;
+    return isOtherWordChar(c);
 }
 
 // Calls found(start, length) for each run of word characters of a text.
@@ -105,6 +115,17 @@ template <typename Found> void forEachWritten(const QString& text, Found found) 
             ++i;
         found(start, i - start);
     }
+}
+
+// A word's Snowball stem, in the stemmer's buffer until its next call; the word itself
+// when the stem is empty.
+QByteArrayView stemmed(sb_stemmer* stemmer, const QByteArray& utf8) {
+    const sb_symbol* stem =
+        sb_stemmer_stem(stemmer, reinterpret_cast<const sb_symbol*>(utf8.constData()), static_cast<int>(utf8.size()));
+    if (!stem)
+        throw std::bad_alloc();
+    const int length = sb_stemmer_length(stemmer);
+    return length == 0 ? QByteArrayView(utf8) : QByteArrayView(reinterpret_cast<const char*>(stem), length);
 }
 
 } // namespace
@@ -153,31 +174,109 @@ std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, 
     }
     // A query's words are analysed afresh unless the index has them already.
     forEachWritten(text, [&](qsizetype start, qsizetype length) {
-        const QString raw = QString::fromRawData(text.constData() + start, length);
-        const auto cached = fWordIds.constFind(raw);
-        const auto parts =
-            cached != fWordIds.cend() ? analysis(*cached) : wordTerms(QString(raw.constData(), length), use);
+        const QStringView written = QStringView(text).sliced(start, length);
+        const int id = fWordIds.find(written);
+        const auto parts = id >= 0 ? analysis(id) : wordTerms(written.toString(), use);
         for (const auto& terms : parts)
             words.push_back({start, length, terms});
     });
     return words;
 }
 
+namespace {
+
+// FNV-1a over the code units.
+size_t hashOf(QStringView word) {
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const QChar c : word)
+        hash = (hash ^ c.unicode()) * 0x100000001b3ULL;
+    return static_cast<size_t>(hash);
+}
+
+} // namespace
+
+size_t TTitleAnalyzer::TWordTable::slotOf(QStringView word, size_t hash) const {
+    const size_t mask = fSlots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const int id = fSlots[slot];
+        if (id < 0)
+            return slot;
+        const auto [start, length] = fSpans[static_cast<size_t>(id)];
+        if (fHashes[static_cast<size_t>(id)] == hash && length == static_cast<size_t>(word.size()) &&
+            std::equal(word.utf16(), word.utf16() + length, fLetters.data() + start))
+            return slot;
+    }
+}
+
+int TTitleAnalyzer::TWordTable::find(QStringView word) const {
+    return fSlots.empty() ? -1 : fSlots[slotOf(word, hashOf(word))];
+}
+
+int TTitleAnalyzer::TWordTable::add(QStringView word) {
+    if (2 * (fSpans.size() + 1) > fSlots.size())
+        grow();
+    const size_t hash = hashOf(word);
+    const int id = size();
+    fSlots[slotOf(word, hash)] = id;
+    fSpans.emplace_back(fLetters.size(), static_cast<size_t>(word.size()));
+    fHashes.push_back(hash);
+    fLetters.insert(fLetters.end(), word.utf16(), word.utf16() + word.size());
+    return id;
+}
+
+void TTitleAnalyzer::TWordTable::grow() {
+    fSlots.assign(std::max<size_t>(1024, 2 * fSlots.size()), -1);
+    const size_t mask = fSlots.size() - 1;
+    for (size_t id = 0; id < fHashes.size(); ++id) {
+        size_t slot = fHashes[id] & mask;
+        while (fSlots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        fSlots[slot] = static_cast<int>(id);
+    }
+}
+
+int TTitleAnalyzer::wordId(QStringView written, bool& isNew) {
+    const int id = fWordIds.find(written);
+    isNew = id < 0;
+    return isNew ? fWordIds.add(written) : id;
+}
+
 void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words) {
     words.clear();
     forEachWritten(text, [&](qsizetype start, qsizetype length) {
-        const QString raw = QString::fromRawData(text.constData() + start, length);
-        int id;
-        if (const auto cached = fWordIds.constFind(raw); cached != fWordIds.cend())
-            id = *cached;
-        else {
-            const QString word(raw.constData(), length); // a copy that owns its letters
-            id = static_cast<int>(fAnalyses.size());
-            fAnalyses.push_back(wordTerms(word, TUse::Index));
-            fWordIds.insert(word, id);
-        }
+        const QStringView written = QStringView(text).sliced(start, length);
+        bool isNew;
+        const int id = wordId(written, isNew);
+        if (isNew)
+            fAnalyses.push_back(wordTerms(written.toString(), TUse::Index));
         words.push_back({start, length, id});
     });
+}
+
+void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words,
+                                  std::vector<QString>& firstSeen) {
+    words.clear();
+    forEachWritten(text, [&](qsizetype start, qsizetype length) {
+        const QStringView written = QStringView(text).sliced(start, length);
+        bool isNew;
+        const int id = wordId(written, isNew);
+        if (isNew)
+            firstSeen.push_back(written.toString());
+        words.push_back({start, length, id});
+    });
+}
+
+void TTitleAnalyzer::addAnalyses(std::vector<std::vector<QStringList>> analyses) {
+    if (fAnalyses.empty())
+        fAnalyses = std::move(analyses);
+    else
+        std::move(analyses.begin(), analyses.end(), std::back_inserter(fAnalyses));
+}
+
+void TTitleAnalyzer::addStems(TTitleAnalyzer&& other) {
+    if (other.fStemCache.size() > fStemCache.size())
+        fStemCache.swap(other.fStemCache);
+    fStemCache.insert(other.fStemCache);
 }
 
 std::vector<QStringList> TTitleAnalyzer::wordTerms(const QString& word, TUse use) {
@@ -214,22 +313,16 @@ QStringList TTitleAnalyzer::stems(const QString& normalizedWord, TUse use) {
     else if (isArabicLetter(normalizedWord.front().unicode()))
         result = {lightStemArabic(normalizedWord)};
     else {
-        result = {stem(fEnglish.get(), normalizedWord)};
-        const QString french = stem(fFrench.get(), normalizedWord);
-        if (french != result.front())
-            result.append(french);
+        // Both stemmers read the same UTF-8; a stem never makes a word vanish.
+        const QByteArray utf8 = normalizedWord.toUtf8();
+        const QByteArrayView english = stemmed(fEnglish.get(), utf8);
+        const QByteArrayView french = stemmed(fFrench.get(), utf8);
+        const auto text = [&](QByteArrayView stem) { return stem == utf8 ? normalizedWord : QString::fromUtf8(stem); };
+        result = {text(english)};
+        if (french != english)
+            result.append(text(french));
     }
     if (use == TUse::Index)
         fStemCache.insert(normalizedWord, result);
     return result;
-}
-
-QString TTitleAnalyzer::stem(sb_stemmer* stemmer, const QString& word) const {
-    const QByteArray utf8 = word.toUtf8();
-    const sb_symbol* stemmed =
-        sb_stemmer_stem(stemmer, reinterpret_cast<const sb_symbol*>(utf8.constData()), static_cast<int>(utf8.size()));
-    if (!stemmed)
-        throw std::bad_alloc();
-    const QString result = QString::fromUtf8(reinterpret_cast<const char*>(stemmed), sb_stemmer_length(stemmer));
-    return result.isEmpty() ? word : result; // a stem never makes a word vanish
 }

@@ -48,6 +48,15 @@ public:
         int id = 0;
     };
     void writtenWords(const QString& text, std::vector<TWrittenWord>& words);
+    // The same for an index built on two threads: the words first seen are not analysed
+    // but appended to firstSeen, in id order. Their analyses are made elsewhere
+    // (wordAnalysis(), by this or another analyzer) and kept with addAnalyses(), in id order.
+    void writtenWords(const QString& text, std::vector<TWrittenWord>& words, std::vector<QString>& firstSeen);
+    // The terms of each meaningful part of a word as written (none for a noise word).
+    std::vector<QStringList> wordAnalysis(const QString& word) { return wordTerms(word, TUse::Index); }
+    void addAnalyses(std::vector<std::vector<QStringList>> analyses);
+    // Keeps the stems another analyzer found too, so that queries need not stem them again.
+    void addStems(TTitleAnalyzer&& other);
     // The terms of each meaningful part of a word as written (none for a noise word).
     const std::vector<QStringList>& analysis(int id) const { return fAnalyses[static_cast<size_t>(id)]; }
     // How many words as written have an analysis: their ids are 0 to wordCount() - 1.
@@ -58,7 +67,8 @@ public:
 private:
     // The terms of each meaningful part of one word as written.
     std::vector<QStringList> wordTerms(const QString& word, TUse use);
-    QString stem(sb_stemmer* stemmer, const QString& word) const;
+    // A word's id as written, new ones numbered in order; isNew tells which.
+    int wordId(QStringView written, bool& isNew);
 
     struct StemmerDeleter {
         void operator()(sb_stemmer* stemmer) const;
@@ -67,7 +77,23 @@ private:
     std::unique_ptr<sb_stemmer, StemmerDeleter> fFrench;
     // Titles repeat their words: each word as written is analysed once, its analysis
     // kept by id.
-    QHash<QString, int> fWordIds; // looked up with texts' words in place (QString::fromRawData)
+    // The words as written and their ids: their letters in one block, found by an
+    // open-addressing table, since every word of every indexed text is looked up.
+    class TWordTable {
+    public:
+        int find(QStringView word) const; // -1 when absent
+        int add(QStringView word);        // a word not yet in the table: its new id
+        int size() const { return static_cast<int>(fSpans.size()); }
+
+    private:
+        size_t slotOf(QStringView word, size_t hash) const; // where it is, or an empty slot
+        void grow();
+        std::vector<char16_t> fLetters;
+        std::vector<std::pair<size_t, size_t>> fSpans; // by id: start and length in fLetters
+        std::vector<size_t> fHashes;                   // by id
+        std::vector<int> fSlots;                       // ids, -1 for none; a power of two long
+    };
+    TWordTable fWordIds;
     std::vector<std::vector<QStringList>> fAnalyses;
     QHash<QString, QStringList> fStemCache;
 };

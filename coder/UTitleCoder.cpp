@@ -75,20 +75,30 @@ struct TTitleCoder::TIndexedColumn {
 };
 
 struct TTitleCoder::TIndexedRow {
-    std::array<TIndexedColumn, 3> columns;          // title, alternative, description
-    std::vector<std::vector<QStringList>> newWords; // the analyses of the words first written in it
+    std::array<TIndexedColumn, 3> columns; // title, alternative, description
+    // The words first written in it, and their analyses when the building thread made
+    // them; otherwise the inserting thread makes them.
+    std::vector<QString> newWords;
+    std::vector<std::vector<QStringList>> newAnalyses;
 };
 
-// The rows of the index, their words found and analysed on the building thread, then
-// turned into terms and labels and inserted on another, in order: the analysis and the
-// full-text table's insertions take about as long, and run beside each other. A row
-// once handed over belongs to the inserting thread.
+// The rows of the index, their words found on the building thread, then turned into
+// terms and labels and inserted on another, in order. The words first seen are analysed
+// (stemming is most of the work) on whichever thread is less busy: by the building one
+// while rows wait to be inserted, otherwise by the inserting one. A row once handed over
+// belongs to the inserting thread.
 struct TTitleCoder::TRowQueue {
+    static constexpr size_t kBacklog = 2; // rows waiting, from which the building thread analyses
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<TIndexedRow> rows; // all of them, sized before the threads start
+    std::vector<TIndexedRow> rows; // all of them, sized before the first is handed over
     size_t ready = 0;              // rows handed over
-    bool stopped = false;          // one side failed: no more rows
+    size_t taken = 0;              // rows the inserting thread has begun
+    bool stopped = false;          // no more rows: all are handed over, or one side failed
+    // The alternative titles, read by the inserting thread while the building one turns
+    // the classification's rows into texts.
+    std::unique_ptr<TSQLiteTable> alternatives;
+    bool alternativesRead = false;
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
@@ -101,7 +111,9 @@ struct TTitleCoder::TTokenizerSource {
 
 // What the inserting thread keeps until the index is built.
 struct TTitleCoder::TIndexBuild {
-    std::vector<std::string> terms; // by term id, in UTF-8
+    TTitleAnalyzer analyzer;                        // for the words the building thread leaves
+    std::vector<std::vector<QStringList>> analyses; // by id of a word as written
+    std::vector<std::string> terms;                 // by term id, in UTF-8
     // By id of a word as written: its parts, a run of partTerms, each part's stems' term ids.
     std::vector<std::pair<int, int>> wordParts;
     std::vector<std::array<int, 2>> partTerms;
@@ -269,16 +281,43 @@ qsizetype englishHeadEnd(QStringView label) {
 }
 
 // A description's first sentence says what the work is; the rest adds more words than
-// meaning, and would make the index several times larger.
-QString firstSentence(const QString& text) {
+// meaning, and would make the index several times larger. It is cut from the UTF-8 text
+// as read, so that the rest is never converted: every stop but the Arabic question mark
+// is ASCII, which UTF-8 never uses inside another character.
+QString firstSentence(QByteArrayView text) {
+    const auto prefix = [&](qsizetype end) { return QString::fromUtf8(text.first(end)); };
+    static constexpr auto kStops = [] {
+        std::array<bool, 256> stops{};
+        for (const unsigned char c : {'!', '?', '\n', '.', '\xD8'})
+            stops[c] = true;
+        return stops;
+    }();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool stop = c == u'!' || c == u'?' || c == u'\u061F' || c == u'\n' ||
-                          (c == u'.' && (i + 1 == text.size() || text.at(i + 1).isSpace()));
-        if (stop)
-            return text.left(i);
+        const char c = text[i];
+        if (!kStops[static_cast<unsigned char>(c)])
+            continue;
+        if (c == '!' || c == '?' || c == '\n')
+            return prefix(i);
+        if (c == '\xD8') {
+            if (i + 1 < text.size() && text[i + 1] == '\x9F') // U+061F
+                return prefix(i);
+            continue;
+        }
+        if (i + 1 == text.size())
+            return prefix(i);
+        const QByteArrayView next = text.sliced(i + 1, std::min<qsizetype>(4, text.size() - i - 1));
+        const bool spaceFollows =
+            uchar(next[0]) < 0x80 ? QChar::isSpace(char32_t(next[0])) : QString::fromUtf8(next).front().isSpace();
+        if (spaceFollows)
+            return prefix(i);
     }
-    return text;
+    return QString::fromUtf8(text);
+}
+
+// A column of a table's current row as read, in UTF-8.
+QByteArrayView fieldBytes(const TSQLiteTable& table, int field) {
+    const TTextSlice slice = table.FieldSlice(field);
+    return QByteArrayView(table.Texts().constData() + slice.offset, slice.length);
 }
 
 bool isArabicText(const QString& text) {
@@ -291,25 +330,25 @@ bool isArabicText(const QString& text) {
 void TTitleCoder::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
 
 TTitleCoder::TTitleCoder(TSQLiteDatabase& database) {
-    const std::vector<TEntryTexts> texts = readEntries(database);
     openIndex();
-    buildIndex(texts);
+    buildIndex(database);
 }
 
 TTitleCoder::~TTitleCoder() = default;
 
 int TTitleCoder::labelCount() const { return static_cast<int>(fLabels.size()); }
 
-std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& database) {
-    // Each statement holds the database's lock only while its rows are read.
-    const auto rows = database.GetTable(
-        QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
-                       "from occupation order by code"));
-    static const QString kLanguages[] = {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")};
+namespace {
+
+const QString kLanguages[] = {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")};
+constexpr std::string_view kLanguageCodes[] = {"ar", "en", "fr"};
+
+} // namespace
+
+std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode) {
     std::vector<TEntryTexts> texts;
-    QHash<QString, int> byCode;
-    for (; !rows->Eof(); rows->Next()) {
-        const QString code = rows->FieldAsString(0).trimmed();
+    for (; !rows.Eof(); rows.Next()) {
+        const QString code = rows.FieldAsString(0).trimmed();
         const bool occupation = code.size() == 7;
         if ((!occupation && (code.isEmpty() || code.size() > 4)) || byCode.contains(code))
             continue;
@@ -317,17 +356,10 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& 
         fEntries.push_back({code, occupation, 0, 0, 0, 0});
         TEntryTexts entry;
         for (int language = 0; language < 3; ++language) {
-            entry.titles.emplace_back(kLanguages[language], rows->FieldAsString(1 + language));
-            entry.descriptions.emplace_back(kLanguages[language], firstSentence(rows->FieldAsString(4 + language)));
+            entry.titles.emplace_back(kLanguages[language], rows.FieldAsString(1 + language));
+            entry.descriptions.emplace_back(kLanguages[language], firstSentence(fieldBytes(rows, 4 + language)));
         }
         texts.push_back(std::move(entry));
-    }
-    if (database.TableExists(QStringLiteral("occupation_label"))) {
-        const auto labels = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
-        for (; !labels->Eof(); labels->Next())
-            if (const auto found = byCode.constFind(labels->FieldAsString(0).trimmed()); found != byCode.cend())
-                texts[static_cast<size_t>(*found)].alternatives.emplace_back(labels->FieldAsString(1).trimmed(),
-                                                                             labels->FieldAsString(2));
     }
 
     // A group's occupations follow it in code order.
@@ -345,8 +377,33 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteDatabase& 
     return texts;
 }
 
+void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
+                                   std::vector<TEntryTexts>& texts) {
+    // An entry's alternative titles mostly follow each other: a code written as the one
+    // before is the same entry. The language codes read are mostly the shared texts.
+    QByteArrayView lastCode;
+    int entry = -1;
+    for (bool first = true; !labels.Eof(); labels.Next(), first = false) {
+        const QByteArrayView code = fieldBytes(labels, 0);
+        if (first || code != lastCode) {
+            lastCode = code;
+            const auto found = byCode.constFind(QString::fromUtf8(code).trimmed());
+            entry = found != byCode.cend() ? *found : -1;
+        }
+        if (entry < 0)
+            continue;
+        const QByteArrayView language = fieldBytes(labels, 1);
+        const auto known = std::find(std::begin(kLanguageCodes), std::end(kLanguageCodes),
+                                     std::string_view(language.data(), size_t(language.size())));
+        texts[static_cast<size_t>(entry)].alternatives.emplace_back(known != std::end(kLanguageCodes)
+                                                                        ? kLanguages[known - std::begin(kLanguageCodes)]
+                                                                        : QString::fromUtf8(language).trimmed(),
+                                                                    labels.FieldAsString(2));
+    }
+}
+
 void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                                TIndexedColumn& column) {
+                                TIndexedColumn& column, std::vector<QString>& newWords) {
     // One text for the index's column, its words found once; they are shared out to the
     // labels when the row is added.
     QString joined;
@@ -371,7 +428,7 @@ void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pa
     }
     column.text = joined.toUtf8();
     if (!column.labels.empty())
-        fAnalyzer.writtenWords(joined, column.words);
+        fAnalyzer.writtenWords(joined, column.words, newWords);
 }
 
 void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column) {
@@ -478,7 +535,12 @@ void TTitleCoder::openIndex() {
     execute("insert into entry(entry, rank) values ('rank', 'bm25(1.0, 0.8, 0.2)')");
 }
 
-void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
+void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
+    // Each statement holds the database's lock only while its rows are read.
+    auto rows = database.GetTable(
+        QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
+                       "from occupation order by code"));
+    const bool hasAlternatives = database.TableExists(QStringLiteral("occupation_label"));
     execute("begin");
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(fIndex.get(),
@@ -486,23 +548,31 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
                            &prepared, nullptr) != SQLITE_OK)
         throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(prepared, sqlite3_finalize);
-    size_t labels = 0;
-    for (const TEntryTexts& entry : texts)
-        labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
-    fLabels.reserve(labels);
     fBuild = std::make_unique<TIndexBuild>();
     TRowQueue queue;
-    queue.rows.resize(fEntries.size());
     std::exception_ptr insertError;
     std::thread inserter([&] {
         try {
+            std::unique_ptr<TSQLiteTable> alternatives;
+            if (hasAlternatives)
+                alternatives = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
+            {
+                const std::lock_guard lock(queue.lock);
+                queue.alternatives = std::move(alternatives);
+                queue.alternativesRead = true;
+            }
+            queue.changed.notify_all();
             insertRows(queue, prepared);
         } catch (...) {
             insertError = std::current_exception();
-            const std::lock_guard lock(queue.lock);
-            queue.stopped = true;
+            {
+                const std::lock_guard lock(queue.lock);
+                queue.stopped = true;
+            }
+            queue.changed.notify_all();
         }
     });
+    size_t waiting = 0; // rows handed over and not yet begun, when the last was handed over
     const auto handOver = [&](bool stop) {
         {
             const std::lock_guard lock(queue.lock);
@@ -510,23 +580,42 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
                 return false;
             queue.stopped = stop;
             queue.ready += stop ? 0 : 1;
+            waiting = queue.ready - queue.taken;
         }
         queue.changed.notify_one();
         return true;
     };
     try {
+        QHash<QString, int> byCode;
+        std::vector<TEntryTexts> texts = readEntries(*rows, byCode);
+        rows.reset();
+        std::unique_ptr<TSQLiteTable> alternatives;
+        {
+            std::unique_lock lock(queue.lock);
+            queue.changed.wait(lock, [&] { return queue.alternativesRead || queue.stopped; });
+            alternatives = std::move(queue.alternatives);
+        }
+        if (alternatives)
+            readAlternatives(*alternatives, byCode, texts);
+        alternatives.reset();
+        size_t labels = 0;
+        for (const TEntryTexts& entry : texts)
+            labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
+        fLabels.reserve(labels);
+        queue.rows.resize(fEntries.size()); // the inserting thread reads a row once it is handed over
         for (size_t i = 0; i < fEntries.size(); ++i) {
             const int entry = static_cast<int>(i);
             TIndexedRow& row = queue.rows[i];
-            const int knownWords = fAnalyzer.wordCount();
-            prepareColumn(entry, TKind::Title, texts[i].titles, row.columns[0]);
-            prepareColumn(entry, TKind::Alternative, texts[i].alternatives, row.columns[1]);
-            prepareColumn(entry, TKind::Description, texts[i].descriptions, row.columns[2]);
-            for (int word = knownWords; word < fAnalyzer.wordCount(); ++word)
-                row.newWords.push_back(fAnalyzer.analysis(word));
+            prepareColumn(entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
+            prepareColumn(entry, TKind::Alternative, texts[i].alternatives, row.columns[1], row.newWords);
+            prepareColumn(entry, TKind::Description, texts[i].descriptions, row.columns[2], row.newWords);
+            if (waiting >= TRowQueue::kBacklog)
+                for (const QString& word : row.newWords)
+                    row.newAnalyses.push_back(fAnalyzer.wordAnalysis(word));
             if (!handOver(false))
                 break; // inserting failed
         }
+        handOver(true);
     } catch (...) {
         handOver(true);
         inserter.join();
@@ -536,7 +625,11 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
     if (insertError)
         std::rethrow_exception(insertError);
     execute("commit");
-    fBuild.reset(); // the rows are in: what they were analysed into is not needed
+    // The rows are in: what they were analysed into is not needed, but for the words'
+    // analyses and stems, which queries repeat.
+    fAnalyzer.addAnalyses(std::move(fBuild->analyses));
+    fAnalyzer.addStems(std::move(fBuild->analyzer));
+    fBuild.reset();
     // How many entries hold each term: an entry's labels are a run of fLabels.
     fEntryFrequency.assign(fTerms.size(), 0);
     std::vector<int> lastEntry(fTerms.size(), -1);
@@ -549,30 +642,47 @@ void TTitleCoder::buildIndex(const std::vector<TEntryTexts>& texts) {
                 }
     fExactTerms.assign(fTerms.size(), 0);
     fPrefixTerms.assign(fTerms.size(), 0);
-    fSortedTerms.reserve(fTerms.size());
-    for (size_t id = 0; id < fTerms.size(); ++id)
-        fSortedTerms.emplace_back(fTerms[id], static_cast<int>(id));
-    // Code unit order, as QString's, with an inline comparison.
+    // Code unit order, as QString's: by the first four code units packed in an integer
+    // (no term holds U+0000, so a shorter term comes first), then by the whole term.
     const auto units = [](const QString& term) {
         return std::u16string_view(reinterpret_cast<const char16_t*>(term.constData()), size_t(term.size()));
     };
-    std::sort(fSortedTerms.begin(), fSortedTerms.end(),
-              [&](const auto& a, const auto& b) { return units(a.first) < units(b.first); });
+    std::vector<std::pair<quint64, int>> order;
+    order.reserve(fTerms.size());
+    for (size_t id = 0; id < fTerms.size(); ++id) {
+        quint64 packed = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            packed = packed << 16 | (i < fTerms[id].size() ? fTerms[id].at(i).unicode() : 0u);
+        order.emplace_back(packed, static_cast<int>(id));
+    }
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return units(fTerms[size_t(a.second)]) < units(fTerms[size_t(b.second)]);
+    });
+    fSortedTerms.reserve(fTerms.size());
+    for (const auto& [packed, id] : order)
+        fSortedTerms.emplace_back(fTerms[size_t(id)], id);
 }
 
 // Turns the rows of the queue into terms and labels and inserts them, in order as they
 // are handed over, on a thread of its own.
 void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
-    for (size_t i = 0; i < queue.rows.size(); ++i) {
+    for (size_t i = 0;; ++i) {
         {
             std::unique_lock lock(queue.lock);
             queue.changed.wait(lock, [&] { return queue.ready > i || queue.stopped; });
             if (queue.ready <= i)
-                return; // the analysis failed
+                return; // every row is in, or the analysis failed
+            queue.taken = i + 1;
         }
         TIndexedRow& row = queue.rows[i];
-        for (const auto& analysis : row.newWords)
+        for (size_t word = 0; word < row.newWords.size(); ++word) {
+            auto analysis = row.newAnalyses.empty() ? fBuild->analyzer.wordAnalysis(row.newWords[word])
+                                                    : std::move(row.newAnalyses[word]);
             addWord(analysis);
+            fBuild->analyses.push_back(std::move(analysis));
+        }
         TEntry& entry = fEntries[i];
         entry.firstLabel = static_cast<int>(fLabels.size());
         addLabels(TKind::Title, row.columns[0]);

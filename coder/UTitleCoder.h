@@ -10,6 +10,7 @@
 #include <vector>
 
 class TSQLiteDatabase;
+class TSQLiteTable;
 struct sqlite3;
 struct sqlite3_stmt;
 struct Fts5Tokenizer;
@@ -74,13 +75,15 @@ private:
     struct TTokenizerSource;
     struct TIndexBuild;
 
-    std::vector<TEntryTexts> readEntries(TSQLiteDatabase& database);
+    std::vector<TEntryTexts> readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode);
+    static void readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
+                                 std::vector<TEntryTexts>& texts);
     void prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                       TIndexedColumn& column);
+                       TIndexedColumn& column, std::vector<QString>& newWords);
     void addLabels(TKind kind, TIndexedColumn& column);
     void addWord(const std::vector<QStringList>& analysis);
     void openIndex();
-    void buildIndex(const std::vector<TEntryTexts>& texts);
+    void buildIndex(TSQLiteDatabase& database);
     void insertRows(TRowQueue& queue, sqlite3_stmt* insert);
     std::vector<TQueryTerm> queryTerms(const QString& title);
     static QString matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions);

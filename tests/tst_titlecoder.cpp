@@ -215,6 +215,98 @@ private slots:
         QCOMPARE(coder->code(QStringLiteral("truck driver")).suggestions.front().code, QStringLiteral("8332012"));
     }
 
+    // A description is indexed up to the end of its first sentence.
+    void descriptionsAreCutAtTheirFirstSentence_data() {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("indexed");
+        const QString twoSentences = QStringLiteral("Repairs boilers%1Paints fences.");
+        QTest::newRow("full stop and space") << twoSentences.arg(". ") << "boilers" << true;
+        QTest::newRow("second sentence") << twoSentences.arg(". ") << "fences" << false;
+        QTest::newRow("full stop and no-break space") << twoSentences.arg(".\u00A0") << "fences" << false;
+        QTest::newRow("full stop inside a word") << twoSentences.arg(".x ") << "fences" << true;
+        QTest::newRow("full stop before an Arabic letter") << twoSentences.arg(".\u0648") << "fences" << true;
+        QTest::newRow("exclamation mark") << twoSentences.arg("! ") << "fences" << false;
+        QTest::newRow("line break") << twoSentences.arg("\n") << "fences" << false;
+        QTest::newRow("Arabic question mark") << QStringLiteral("يصلح الغلايات؟ يطلي الأسوار") << "الأسوار" << false;
+        QTest::newRow("before an Arabic question mark")
+            << QStringLiteral("يصلح الغلايات؟ يطلي الأسوار") << "الغلايات" << true;
+        QTest::newRow("no stop") << QStringLiteral("Repairs boilers and paints fences") << "fences" << true;
+    }
+    void descriptionsAreCutAtTheirFirstSentence() {
+        QFETCH(QString, description);
+        QFETCH(QString, word);
+        QFETCH(bool, indexed);
+        FixtureDatabase fixture(
+            kClassificationSchema +
+            QStringLiteral("insert into occupation values (1, '7000001', '', 'Qqq', '', '', '%1', '', '');")
+                .arg(description));
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(word);
+        QCOMPARE(result.status, indexed ? TCodingResult::TStatus::Coded : TCodingResult::TStatus::NoSuggestion);
+    }
+
+    // Alternative titles reach their entry in whatever order they are read, their codes
+    // and languages as written.
+    void alternativeTitlesReachTheirEntry_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("first of an entry") << "bread artisan"
+                                           << "1111111";
+        QTest::newRow("another entry between") << "stone setter"
+                                               << "2222222";
+        QTest::newRow("the first entry again") << "boulanger"
+                                               << "1111111";
+        QTest::newRow("code with spaces") << "wall builder"
+                                          << "2222222";
+        QTest::newRow("language with spaces") << "dry stone waller"
+                                              << "2222222";
+    }
+    void alternativeTitlesReachTheirEntry() {
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        FixtureDatabase fixture(kClassificationSchema +
+                                "insert into occupation values (1, '1111111', '', 'Baker', '', '', '', '', '');"
+                                "insert into occupation values (2, '2222222', '', 'Mason', '', '', '', '', '');"
+                                "create table occupation_label (code text, lang text, label text);"
+                                "insert into occupation_label values ('1111111', 'en', 'bread artisan');"
+                                "insert into occupation_label values ('2222222', 'en', 'stone setter');"
+                                "insert into occupation_label values ('1111111', 'fr', 'boulanger');"
+                                "insert into occupation_label values (' 2222222 ', 'en', 'wall builder');"
+                                "insert into occupation_label values ('2222222', ' en ', 'dry stone waller');"
+                                "insert into occupation_label values ('3333333', 'en', 'belongs to no occupation');");
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 1);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().code, code);
+        QCOMPARE(result.suggestions.front().label, title);
+    }
+
+    // The words of a larger classification are analysed on either thread of the build; a
+    // title of each word finds its own occupation.
+    void everyWordKeepsItsAnalysis() {
+        constexpr int kOccupations = 400;
+        QString sql = kClassificationSchema;
+        for (int n = 0; n < kOccupations; ++n)
+            sql += QStringLiteral("insert into occupation values (%1, '9%2', '', 'Kelvar%1 operators', '', '',"
+                                  " 'Tends machine%1x and gauges%1y.', '', '');")
+                       .arg(n + 1)
+                       .arg(n + 1, 6, 10, QChar(u'0'));
+        FixtureDatabase fixture(sql);
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        for (int n = 0; n < kOccupations; ++n) {
+            const QString code = QStringLiteral("9%1").arg(n + 1, 6, 10, QChar(u'0'));
+            const TCodingResult byTitle = coder.code(QStringLiteral("kelvar%1 operator").arg(n + 1), 1);
+            QVERIFY2(!byTitle.suggestions.empty() && byTitle.suggestions.front().code == code, qPrintable(code));
+            const TCodingResult byDescription = coder.code(QStringLiteral("gauges%1y").arg(n + 1), 1);
+            QVERIFY2(!byDescription.suggestions.empty() && byDescription.suggestions.front().code == code,
+                     qPrintable(code));
+        }
+    }
+
     void databaseWithoutAlternativeTitles() {
         FixtureDatabase bare(kClassificationSchema + occupationRow(1, "2221014", "Nurse"));
         TSQLiteDatabase database(bare.path());
