@@ -317,7 +317,7 @@ QString firstSentence(QByteArrayView text) {
 // A column of a table's current row as read, in UTF-8.
 QByteArrayView fieldBytes(const TSQLiteTable& table, int field) {
     const TTextSlice slice = table.FieldSlice(field);
-    return QByteArrayView(table.Texts().constData() + slice.offset, slice.length);
+    return QByteArrayView(table.Texts()->data() + slice.offset, slice.length);
 }
 
 bool isArabicText(const QString& text) {
