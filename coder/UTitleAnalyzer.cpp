@@ -242,15 +242,10 @@ int TTitleAnalyzer::wordId(QStringView written, bool& isNew) {
 }
 
 void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words) {
-    words.clear();
-    forEachWritten(text, [&](qsizetype start, qsizetype length) {
-        const QStringView written = QStringView(text).sliced(start, length);
-        bool isNew;
-        const int id = wordId(written, isNew);
-        if (isNew)
-            fAnalyses.push_back(wordTerms(written.toString(), TUse::Index));
-        words.push_back({start, length, id});
-    });
+    std::vector<QString> firstSeen;
+    writtenWords(text, words, firstSeen);
+    for (const QString& word : firstSeen)
+        fAnalyses.push_back(wordTerms(word, TUse::Index));
 }
 
 void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words,
