@@ -102,22 +102,22 @@ int TSQLiteTable::FieldIndex(const QString& fieldName) const {
     throw EFieldNotFound(fieldName);
 }
 
-QString TSQLiteTable::FieldAsString(int field) const {
+QString TSQLiteTable::FieldAsString(int field) const { return QString::fromUtf8(FieldAsUtf8(field)); }
+
+QByteArrayView TSQLiteTable::FieldAsUtf8(int field) const {
     const TTextSlice slice = FieldSlice(field);
-    return QString::fromUtf8(fTexts->data() + slice.offset, static_cast<qsizetype>(slice.length));
+    return {fTexts->data() + slice.offset, static_cast<qsizetype>(slice.length)};
 }
 
 std::int32_t TSQLiteTable::FieldAsInteger(int field) const {
-    const TTextSlice slice = FieldSlice(field);
-    const char* bytes = fTexts->data() + slice.offset;
+    const QByteArrayView bytes = FieldAsUtf8(field);
     std::array<char16_t, 24> units{};
     const auto ascii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
-    if (slice.length > units.size() || !std::all_of(bytes, bytes + slice.length, ascii))
+    if (static_cast<size_t>(bytes.size()) > units.size() || !std::all_of(bytes.begin(), bytes.end(), ascii))
         return StrToInt(FieldAsString(field));
     // ASCII reads the same in UTF-16 unit by unit: no QString is made for the digits.
-    std::copy(bytes, bytes + slice.length, units.begin());
-    return StrToInt(
-        QString::fromRawData(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(slice.length)));
+    std::copy(bytes.begin(), bytes.end(), units.begin());
+    return StrToInt(QString::fromRawData(reinterpret_cast<const QChar*>(units.data()), bytes.size()));
 }
 
 TTextSlice TSQLiteTable::FieldSlice(int field) const {

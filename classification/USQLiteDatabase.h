@@ -4,6 +4,7 @@
 #include "platform/UException.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -59,6 +60,8 @@ public:
     int FieldIndex(const QString& fieldName) const;
     // The text of a column of the current row.
     QString FieldAsString(int field) const;
+    // The same as the engine gave it, in UTF-8, without making a QString.
+    QByteArrayView FieldAsUtf8(int field) const;
     // The text of a column of the current row read as StrToInt reads it.
     std::int32_t FieldAsInteger(int field) const;
     // Where the text of a column of the current row lies in Texts().

@@ -314,12 +314,6 @@ QString firstSentence(QByteArrayView text) {
     return QString::fromUtf8(text);
 }
 
-// A column of a table's current row as read, in UTF-8.
-QByteArrayView fieldBytes(const TSQLiteTable& table, int field) {
-    const TTextSlice slice = table.FieldSlice(field);
-    return QByteArrayView(table.Texts()->data() + slice.offset, slice.length);
-}
-
 bool isArabicText(const QString& text) {
     return std::any_of(text.cbegin(), text.cend(),
                        [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
@@ -357,7 +351,7 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& row
         TEntryTexts entry;
         for (int language = 0; language < 3; ++language) {
             entry.titles.emplace_back(kLanguages[language], rows.FieldAsString(1 + language));
-            entry.descriptions.emplace_back(kLanguages[language], firstSentence(fieldBytes(rows, 4 + language)));
+            entry.descriptions.emplace_back(kLanguages[language], firstSentence(rows.FieldAsUtf8(4 + language)));
         }
         texts.push_back(std::move(entry));
     }
@@ -384,7 +378,7 @@ void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, in
     QByteArrayView lastCode;
     int entry = -1;
     for (bool first = true; !labels.Eof(); labels.Next(), first = false) {
-        const QByteArrayView code = fieldBytes(labels, 0);
+        const QByteArrayView code = labels.FieldAsUtf8(0);
         if (first || code != lastCode) {
             lastCode = code;
             const auto found = byCode.constFind(QString::fromUtf8(code).trimmed());
@@ -392,7 +386,7 @@ void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, in
         }
         if (entry < 0)
             continue;
-        const QByteArrayView language = fieldBytes(labels, 1);
+        const QByteArrayView language = labels.FieldAsUtf8(1);
         const auto known = std::find(std::begin(kLanguageCodes), std::end(kLanguageCodes),
                                      std::string_view(language.data(), size_t(language.size())));
         texts[static_cast<size_t>(entry)].alternatives.emplace_back(known != std::end(kLanguageCodes)
