@@ -138,6 +138,12 @@ TTitleAnalyzer::TTitleAnalyzer()
         throw std::runtime_error("the Snowball stemmers for English and French are missing");
 }
 
+TTitleAnalyzer::TTitleAnalyzer(const TTitleAnalyzer& other) : TTitleAnalyzer() {
+    fWordIds = other.fWordIds;
+    fAnalyses = other.fAnalyses;
+    fStemCache = other.fStemCache;
+}
+
 TTitleAnalyzer::~TTitleAnalyzer() = default;
 
 QString TTitleAnalyzer::normalize(const QString& text) {

@@ -24,8 +24,9 @@ public:
     };
 
     TTitleAnalyzer();
+    // The same analyses and stems with stemmers of its own, for another thread.
+    TTitleAnalyzer(const TTitleAnalyzer& other);
     ~TTitleAnalyzer();
-    TTitleAnalyzer(const TTitleAnalyzer&) = delete;
     TTitleAnalyzer& operator=(const TTitleAnalyzer&) = delete;
 
     // The text with every letter folded: lower case, no accents, no Arabic diacritics or

@@ -328,7 +328,30 @@ TTitleCoder::TTitleCoder(TSQLiteDatabase& database) {
     buildIndex(database);
 }
 
+TTitleCoder::TTitleCoder(const TTitleCoder& other)
+    : fAnalyzer(other.fAnalyzer), fEntries(other.fEntries), fLabels(other.fLabels), fLabelTerms(other.fLabelTerms),
+      fTermIds(other.fTermIds), fTerms(other.fTerms), fSortedTerms(other.fSortedTerms), fExactTerms(fTerms.size(), 0),
+      fPrefixTerms(fTerms.size(), 0), fDocumentFrequency(other.fDocumentFrequency),
+      fEntryFrequency(other.fEntryFrequency), fOccupationCount(other.fOccupationCount) {
+    openConnection();
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(other.fIndex.get(), "main", &size, 0);
+    if (!image)
+        throw std::bad_alloc();
+    // The connection frees the image when it closes, or at once when it cannot take it.
+    const int rc = sqlite3_deserialize(fIndex.get(), "main", image, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc != SQLITE_OK)
+        throw ESQLiteException(QStringLiteral("Could not copy the title index: ") +
+                               QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
 TTitleCoder::~TTitleCoder() = default;
+
+std::unique_ptr<TTitleCoder> TTitleCoder::copy() {
+    std::lock_guard lock(fLock);
+    return std::unique_ptr<TTitleCoder>(new TTitleCoder(*this));
+}
 
 int TTitleCoder::labelCount() const { return static_cast<int>(fLabels.size()); }
 
@@ -507,7 +530,7 @@ void TTitleCoder::execute(const char* sql) {
     }
 }
 
-void TTitleCoder::openIndex() {
+void TTitleCoder::openConnection() {
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
     fIndex.reset(db);
@@ -522,6 +545,10 @@ void TTitleCoder::openIndex() {
     fSource->analyzer = &fAnalyzer;
     if (api->xCreateTokenizer(api, kTokenizerName, fSource.get(), &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
+}
+
+void TTitleCoder::openIndex() {
+    openConnection();
     // Contentless: queries ask for row ids and BM25 only, which the index and its column
     // sizes answer, so the texts are not stored a second time.
     execute("create virtual table entry using fts5(title, alternative, description, "

@@ -46,8 +46,11 @@ public:
     // database cannot be read.
     explicit TTitleCoder(TSQLiteDatabase& database);
     ~TTitleCoder();
-    TTitleCoder(const TTitleCoder&) = delete;
     TTitleCoder& operator=(const TTitleCoder&) = delete;
+
+    // Another coder with the same index and answers, so that two threads can code at
+    // once; its index is a copy of this one's, not built again.
+    std::unique_ptr<TTitleCoder> copy();
 
     // The best `top` occupations for a title, best first; equal scores in code order.
     TCodingResult code(const QString& title, int top = 3);
@@ -75,6 +78,8 @@ private:
     struct TTokenizerSource;
     struct TIndexBuild;
 
+    TTitleCoder(const TTitleCoder& other); // under other's lock
+
     std::vector<TEntryTexts> readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode);
     static void readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
                                  std::vector<TEntryTexts>& texts);
@@ -82,6 +87,7 @@ private:
                        TIndexedColumn& column, std::vector<QString>& newWords);
     void addLabels(TKind kind, TIndexedColumn& column);
     void addWord(const std::vector<QStringList>& analysis);
+    void openConnection();
     void openIndex();
     void buildIndex(TSQLiteDatabase& database);
     void insertRows(TRowQueue& queue, sqlite3_stmt* insert);

@@ -234,6 +234,26 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), &coded()); // review goes on from the rows
     }
 
+    // A file of several batches is coded on two threads; its rows come back in file order.
+    void aLongFileKeepsItsOrder() {
+        const QList<std::pair<QString, QString>> titles{
+            {"Theatre nurse", "2221013"}, {"Midwife", "2222015"}, {"Clinic nurse", "2221021"}, {"zzzz qqqq", ""}};
+        const int rows = TFileCoder::kBatchRows * 3 + 7;
+        QByteArray lines;
+        QStringList inputs, codes;
+        for (int row = 0; row < rows; ++row) {
+            const auto& [title, code] = titles.at(row % titles.size());
+            lines += title.toUtf8() + '\n';
+            inputs.append(title);
+            codes.append(code);
+        }
+        codeFile(writeFile("long.txt", lines), -1);
+        QCOMPARE(gridColumn(coded(), kInput), inputs);
+        QCOMPARE(gridColumn(coded(), kCode), codes);
+        QCOMPARE(get<TLabel>("lblCodingStatus").text(),
+                 text("MSG_CODE_FILE_DONE").replace("%d", QString::number(rows)));
+    }
+
     void aChangedChoiceIsSaved() {
         codeFile(writeFile("two.txt", "Theatre nurse\nMidwife\n"), -1);
         QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2221013", "2222015"}));

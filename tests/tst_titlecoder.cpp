@@ -215,6 +215,34 @@ private slots:
         QCOMPARE(coder->code(QStringLiteral("truck driver")).suggestions.front().code, QStringLiteral("8332012"));
     }
 
+    // A copy answers as the coder it was made from, while both code on their own threads.
+    void aCopyCodesBesideItsOriginal() {
+        const QStringList titles{
+            "chartered accountant", "HGV driver",         "ســائق شَاحنه", "infirmiere diplomee", "accoun", "cook",
+            "cleans offices",       "senior (full-time)", "zzzqx"};
+        std::vector<TCodingResult> expected;
+        for (const QString& title : titles)
+            expected.push_back(fCoder.code(title, 5));
+        const std::unique_ptr<TTitleCoder> copy = fCoder.copy();
+        QCOMPARE(copy->occupationCount(), fCoder.occupationCount());
+        QCOMPARE(copy->labelCount(), fCoder.labelCount());
+        const auto codeAll = [&](TTitleCoder& coder, std::vector<QString>& differences) {
+            for (int round = 0; round < 20; ++round)
+                for (qsizetype i = 0; i < titles.size(); ++i) {
+                    const TCodingResult got = coder.code(titles.at(i), 5);
+                    const TCodingResult& want = expected[static_cast<size_t>(i)];
+                    if (got.status != want.status || got.suggestions != want.suggestions)
+                        differences.push_back(titles.at(i));
+                }
+        };
+        std::vector<QString> copyDifferences, originalDifferences;
+        std::thread other([&] { codeAll(*copy, copyDifferences); });
+        codeAll(fCoder, originalDifferences);
+        other.join();
+        QVERIFY(copyDifferences.empty());
+        QVERIFY(originalDifferences.empty());
+    }
+
     // A description is indexed up to the end of its first sentence.
     void descriptionsAreCutAtTheirFirstSentence_data() {
         QTest::addColumn<QString>("description");

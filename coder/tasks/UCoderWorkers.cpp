@@ -3,6 +3,10 @@
 #include "classification/UFailureReason.h"
 #include "coder/tasks/UTitleReader.h"
 
+#include <mutex>
+#include <optional>
+#include <thread>
+
 TCoderIndexBuild::TCoderIndexBuild(TSQLiteDatabase& database, TOnBuilt onBuilt)
     : fDatabase(database), fOnBuilt(std::move(onBuilt)) {}
 
@@ -57,11 +61,13 @@ QString TFileCoder::readRows(std::vector<TCodedRow>& rows, QStringList& header) 
     return complete ? QString() : reader.error();
 }
 
-void TFileCoder::codeRow(TCodedRow& row) {
+namespace {
+
+void codeRow(TTitleCoder& coder, TCodedRow& row) {
     if (!row.problem.isEmpty())
         return;
     // A line break inside a quoted field separates words like a space.
-    TCodingResult result = fCoder.code(row.input.simplified(), kSuggestions);
+    TCodingResult result = coder.code(row.input.simplified(), TFileCoder::kSuggestions);
     if (result.status == TCodingResult::TStatus::Refused) {
         row.problem = result.reason;
         return;
@@ -74,6 +80,73 @@ void TFileCoder::codeRow(TCodedRow& row) {
         row.score = row.suggestions.front().score;
     }
 }
+
+} // namespace
+
+// The rows in blocks of a batch, claimed in turn by the worker and, on a file of more
+// than one block, by a second thread with a copy of the coder, so that both cores code.
+// The worker hands the blocks to the UI thread in file order as they are done.
+class TFileCoder::TBlocks {
+public:
+    TBlocks(std::vector<TCodedRow>& rows, const std::atomic<bool>& cancelled)
+        : fRows(rows), fCancelled(cancelled), fDone((rows.size() + kBatchRows - 1) / kBatchRows, false) {}
+
+    // Codes blocks until none is left or coding stops; after each, afterBlock runs.
+    template <typename TAfterBlock> void codeBlocks(TTitleCoder& coder, TAfterBlock afterBlock) {
+        try {
+            for (size_t block = 0; !stopped() && (block = fNext++) < fDone.size();) {
+                const auto [first, last] = range(block);
+                for (auto row = first; row != last && !stopped(); ++row)
+                    codeRow(coder, *row);
+                {
+                    const std::lock_guard lock(fLock);
+                    fDone[block] = !stopped();
+                }
+                afterBlock();
+            }
+        } catch (...) {
+            stop(std::current_exception());
+            throw;
+        }
+    }
+    // Ends the other thread's coding after its current row; with why, when coding failed.
+    void stop(std::exception_ptr error = nullptr) {
+        const std::lock_guard lock(fLock);
+        if (!fError)
+            fError = std::move(error);
+        fStopped = true;
+    }
+    // The next block in file order, once it is done; raises the other thread's failure.
+    std::optional<std::vector<TCodedRow>> takeDone() {
+        {
+            const std::lock_guard lock(fLock);
+            if (fError)
+                std::rethrow_exception(fError);
+            if (fHanded == fDone.size() || !fDone[fHanded])
+                return std::nullopt;
+        }
+        const auto [first, last] = range(fHanded++);
+        return std::vector<TCodedRow>(std::make_move_iterator(first), std::make_move_iterator(last));
+    }
+
+private:
+    using TRows = std::vector<TCodedRow>::iterator;
+    bool stopped() const { return fCancelled || fStopped; }
+    std::pair<TRows, TRows> range(size_t block) const {
+        const size_t first = block * kBatchRows;
+        const auto at = [&](size_t row) { return fRows.begin() + static_cast<std::ptrdiff_t>(row); };
+        return {at(first), at(std::min(first + kBatchRows, fRows.size()))};
+    }
+
+    std::vector<TCodedRow>& fRows; // a row belongs to the thread that claimed its block until it is done
+    const std::atomic<bool>& fCancelled;
+    std::atomic<size_t> fNext = 0;
+    std::atomic<bool> fStopped = false;
+    std::mutex fLock;
+    std::vector<bool> fDone; // by block, under fLock
+    std::exception_ptr fError;
+    size_t fHanded = 0; // the worker's own
+};
 
 void TFileCoder::Execute() {
     std::vector<TCodedRow> rows;
@@ -89,16 +162,42 @@ void TFileCoder::Execute() {
         return;
     }
     Synchronize([&] { fHandlers.onBegin(header, static_cast<qint64>(rows.size())); });
-    std::vector<TCodedRow> batch;
     try {
-        for (auto row = rows.begin(); row != rows.end() && !fCancelled; ++row) {
-            codeRow(*row);
-            batch.push_back(std::move(*row));
-            if (batch.size() == kBatchRows || row + 1 == rows.end())
-                Synchronize([&] { fHandlers.onRows(std::exchange(batch, {})); });
-        }
+        codeRows(rows);
     } catch (const std::exception& failure) {
         error = failureReason(failure);
     }
     Synchronize([&] { fHandlers.onEnd(error); });
+}
+
+void TFileCoder::codeRows(std::vector<TCodedRow>& rows) {
+    TBlocks blocks(rows, fCancelled);
+    // Once cancelled, no more rows are handed over: the rows shown are the rows kept.
+    const auto handOverDone = [&] {
+        while (!fCancelled) {
+            auto batch = blocks.takeDone();
+            if (!batch)
+                return;
+            Synchronize([&] { fHandlers.onRows(std::move(*batch)); });
+        }
+    };
+    const std::unique_ptr<TTitleCoder> copy = rows.size() > kBatchRows ? fCoder.copy() : nullptr;
+    std::jthread second;
+    if (copy)
+        second = std::jthread([&] {
+            try {
+                blocks.codeBlocks(*copy, [] {});
+            } catch (...) {
+                // kept by the blocks for the worker to raise
+            }
+        });
+    try {
+        blocks.codeBlocks(fCoder, handOverDone);
+    } catch (...) {
+        blocks.stop();
+        throw; // the second thread is joined as this unwinds
+    }
+    if (second.joinable())
+        second.join();
+    handOverDone();
 }

@@ -96,8 +96,9 @@ protected:
     void Execute() override;
 
 private:
+    class TBlocks;
     QString readRows(std::vector<TCodedRow>& rows, QStringList& header);
-    void codeRow(TCodedRow& row);
+    void codeRows(std::vector<TCodedRow>& rows);
 
     TTitleCoder& fCoder;
     const QString fPath;
