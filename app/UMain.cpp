@@ -77,6 +77,11 @@ void TformMainAr::connectFrames(TformSplash& splash, TformAbout1& about) {
 void TformMainAr::closeForm() { close(); }
 
 void TformMainAr::closeEvent(QCloseEvent* event) {
+    for (TWorkspaceFrame* frame : std::initializer_list<TWorkspaceFrame*>{frameArabic, frameEnglish1})
+        if (!frame->mayClose()) {
+            event->ignore();
+            return;
+        }
     event->accept();
     TApplication::instance()->Terminate(0);
 }

@@ -6,6 +6,7 @@
 #include "coder/tasks/UCoderWorkers.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ServeUntil.h"
+#include "widgets/UApplication.h"
 #include "widgets/UControls.h"
 #include "widgets/UStringGrid.h"
 #include "widgets/UTreeView.h"
@@ -120,6 +121,7 @@ private:
 private slots:
     void init() {
         program().answerer.clear();
+        program().answerer.setGoOn(true);
         showPage();
     }
 
@@ -287,6 +289,30 @@ private slots:
             QStringLiteral("Midwife,2222015,%1,%2,coder\r\n").arg(titleOf("2222015"), midwifeScore).toUtf8();
         QCOMPARE(saved.readAll(), expected);
         QVERIFY(QDir(fDir.path()).entryList(QDir::Files).filter("coded").size() == 1); // no temporary left
+    }
+
+    // Closing the window, or opening another file, asks first while coded rows are unsaved.
+    void unsavedRowsAreNotLostUnasked() {
+        codeFile(writeFile("unsaved.txt", "Midwife\n"), -1);
+        program().answerer.setGoOn(false);
+        formMainAr->close();
+        QVERIFY(formMainAr->isVisible());
+        QVERIFY(!TApplication::instance()->Terminated());
+        QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_UNSAVED")});
+        QCOMPARE(coded().RowCount(), 2);
+
+        program().answerer.setGoOn(true);
+        QVERIFY(page().mayDiscardCodedRows());
+        QCOMPARE(program().answerer.messages().size(), 2);
+
+        QVERIFY(page().saveCodedFile(fDir.filePath("unsaved.csv")));
+        QVERIFY(page().mayDiscardCodedRows());
+        selectCodedRow(1);
+        get<QComboBox>("cmbChoice").setEditText("2221021");
+        QTest::mouseClick(&get<QPushButton>("btnApplyChoice"), Qt::LeftButton);
+        program().answerer.setGoOn(false);
+        QVERIFY(!page().mayDiscardCodedRows()); // a changed choice is unsaved again
+        QCOMPARE(program().answerer.messages().size(), 3);
     }
 
     void reviewThresholdCounts() {

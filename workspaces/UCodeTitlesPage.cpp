@@ -331,7 +331,14 @@ bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
 
 // A whole file.
 
+bool TCodeTitlesPage::mayDiscardCodedRows() {
+    return !fCodedUnsaved ||
+           AskToGoOn(text("MSG_CODE_UNSAVED"), text("MSG_CODE_DISCARD"), text("MSG_CODE_KEEP"), window());
+}
+
 void TCodeTitlesPage::btnOpenTitlesClick() {
+    if (!mayDiscardCodedRows())
+        return;
     const QString path =
         QFileDialog::getOpenFileName(this, text("MSG_CODE_OPEN_FILE"), QString(),
                                      text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv *.txt);;") +
@@ -438,6 +445,7 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
         fCodedRows = rows.get();
         fCodedHeader = fIncomingHeader;
         fCodedColumn = fIncomingColumn;
+        fCodedUnsaved = fCodedRows->count() > 0;
         gridCodedTitles->assignRows(std::move(rows));
         lblCodingStatus->setText(
             formatCount(text(complete ? "MSG_CODE_FILE_DONE" : "MSG_CODE_FILE_CANCELLED"), fCodedRows->count()));
@@ -515,6 +523,7 @@ void TCodeTitlesPage::btnApplyChoiceClick() {
     coded.code = typed;
     coded.score = suggested == coded.suggestions.end() ? -1 : suggested->score;
     coded.byPerson = true;
+    fCodedUnsaved = true;
     updateReview();
 }
 
@@ -562,5 +571,6 @@ bool TCodeTitlesPage::saveCodedFile(const QString& path) {
         return false;
     }
     lblCodingStatus->setText(text("MSG_CODE_SAVED") + u' ' + QFileInfo(path).fileName());
+    fCodedUnsaved = false;
     return true;
 }

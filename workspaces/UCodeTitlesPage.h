@@ -43,6 +43,9 @@ public:
     // Stops the page's workers: before the database they read goes.
     void stopWorkers();
     bool indexReady() const { return fCoder != nullptr; }
+    // True when no coded rows would be lost: none are unsaved, or the user chose to
+    // discard them.
+    bool mayDiscardCodedRows();
 
 public slots:
     // Codes the titles of a file: column is the CSV column (from 0) that holds them, or -1
@@ -121,6 +124,7 @@ private:
     TCodedRows* fCodedRows = nullptr; // the rows gridCodedTitles shows, owned by it
     QStringList fCodedHeader;
     int fCodedColumn = -1;
+    bool fCodedUnsaved = false; // rows coded or chosen since the last save
     QPointer<TFileCoder> fFileCoder;
     // Declared last: the workers stop before the coder they use goes.
     std::unique_ptr<TWorkerSet> fWorkers;

@@ -172,6 +172,8 @@ void TWorkspaceFrame::showAbout() { emit aboutRequested(); }
 
 void TWorkspaceFrame::closeProgram() { emit closeRequested(); }
 
+bool TWorkspaceFrame::mayClose() { return !pageCodeTitles || pageCodeTitles->mayDiscardCodedRows(); }
+
 QPushButton* TWorkspaceFrame::defaultButton() const {
     const std::array<QPushButton*, 5> defaults{nullptr, btnSearch, btnA2ISearch, btnsrchI2A, nullptr};
     return defaults[static_cast<size_t>(pageControl->currentIndex())];

@@ -43,6 +43,8 @@ public:
     void btnsrchI2AClick();
     // The Code Titles page.
     void btnCodeTitlesClick();
+    // Whether the program may close now: false when the user chose to keep work not yet saved.
+    bool mayClose();
 
 signals:
     // The tree load has got to percent (0 to 100); the frame then lets pending events run.

@@ -120,6 +120,9 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_CODE_SAVE_DATA_FOLDER", "Test: Nothing is saved into the data folder; choose another folder."},
     {"MSG_CODE_NOTHING_TO_SAVE", "Test: There are no coded rows to save."},
     {"MSG_CODE_SAVED", "Test: Saved:"},
+    {"MSG_CODE_UNSAVED", "Test: The coded titles have not been saved. Discard them?"},
+    {"MSG_CODE_DISCARD", "Test: Discard"},
+    {"MSG_CODE_KEEP", "Test: Keep them"},
 };
 
 void writeCatalogue(const QString& fileName, TLanguage language) {

@@ -36,7 +36,16 @@ void MessageBoxAnswerer::answer() {
         if (!box || !box->isVisible())
             continue;
         fMessages.append({box->windowTitle(), box->text(), box->informativeText()});
-        box->button(QMessageBox::Ok)->click();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+            continue;
+        }
+        const QMessageBox::ButtonRole wanted = fGoOn ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == wanted) {
+                button->click();
+                break;
+            }
     }
 }
 

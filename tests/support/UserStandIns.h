@@ -20,7 +20,8 @@ struct ShownMessage {
 };
 
 // Answers every message box the program shows while it lives: records its caption and text
-// and presses OK, so that no modal message waits for a user that is not there.
+// and presses OK, or on a question the button that goes on (unless told to go back), so
+// that no modal message waits for a user that is not there.
 class MessageBoxAnswerer : public QObject {
     Q_OBJECT
 
@@ -29,12 +30,14 @@ public:
     const QList<ShownMessage>& messages() const { return fMessages; }
     QStringList texts() const;
     void clear() { fMessages.clear(); }
+    void setGoOn(bool goOn) { fGoOn = goOn; }
 
 private:
     void answer();
 
     QTimer* fTimer;
     QList<ShownMessage> fMessages;
+    bool fGoOn = true;
 };
 
 // Receives the https addresses the program asks the desktop to open, while it lives.
