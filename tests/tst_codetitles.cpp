@@ -299,6 +299,8 @@ private slots:
         QVERIFY(formMainAr->isVisible());
         QVERIFY(!TApplication::instance()->Terminated());
         QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_UNSAVED")});
+        QCOMPARE(program().answerer.messages().first().direction,
+                 language() == LangArabic ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(coded().RowCount(), 2);
 
         program().answerer.setGoOn(true);

@@ -7,9 +7,17 @@
 
 namespace {
 
+// A message box reads in the direction of the page that shows it: a window does not take
+// its parent's direction by itself.
+void followParent(QMessageBox& box, const QWidget* parent) {
+    box.setObjectName(QStringLiteral("messageBox"));
+    if (parent)
+        box.setLayoutDirection(parent->layoutDirection());
+}
+
 void showModally(const QString& text, const QString& reason, QWidget* parent) {
     QMessageBox box(QMessageBox::NoIcon, TApplication::instance()->Title(), text, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("messageBox"));
+    followParent(box, parent);
     box.setInformativeText(reason);
     box.exec();
 }
@@ -22,7 +30,7 @@ void ShowFailure(const QString& text, const QString& reason) { showModally(text,
 
 bool AskToGoOn(const QString& text, const QString& goOn, const QString& goBack, QWidget* parent) {
     QMessageBox box(QMessageBox::Question, TApplication::instance()->Title(), text, QMessageBox::NoButton, parent);
-    box.setObjectName(QStringLiteral("messageBox"));
+    followParent(box, parent);
     QPushButton* onward = box.addButton(goOn, QMessageBox::AcceptRole);
     QPushButton* back = box.addButton(goBack, QMessageBox::RejectRole);
     box.setDefaultButton(back);

@@ -332,8 +332,7 @@ bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
 // A whole file.
 
 bool TCodeTitlesPage::mayDiscardCodedRows() {
-    return !fCodedUnsaved ||
-           AskToGoOn(text("MSG_CODE_UNSAVED"), text("MSG_CODE_DISCARD"), text("MSG_CODE_KEEP"), window());
+    return !fCodedUnsaved || AskToGoOn(text("MSG_CODE_UNSAVED"), text("MSG_CODE_DISCARD"), text("MSG_CODE_KEEP"), this);
 }
 
 void TCodeTitlesPage::btnOpenTitlesClick() {

@@ -35,7 +35,7 @@ void MessageBoxAnswerer::answer() {
         auto* box = qobject_cast<QMessageBox*>(window);
         if (!box || !box->isVisible())
             continue;
-        fMessages.append({box->windowTitle(), box->text(), box->informativeText()});
+        fMessages.append({box->windowTitle(), box->text(), box->informativeText(), box->layoutDirection()});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
             continue;

@@ -17,6 +17,7 @@ struct ShownMessage {
     QString title;
     QString text;
     QString reason; // the smaller print under the text
+    Qt::LayoutDirection direction = Qt::LeftToRight;
 };
 
 // Answers every message box the program shows while it lives: records its caption and text
