@@ -23,9 +23,10 @@ struct TTitleCoder::TEntry {
     int endLabel = 0;
 };
 
-// The texts of one entry as read: per kind, (language, text) pairs.
+// The titles of one entry as read: per kind, (language, text) pairs. Its descriptions
+// are left in the rows as read, for the inserting thread.
 struct TTitleCoder::TEntryTexts {
-    std::vector<std::pair<QString, QString>> titles, alternatives, descriptions;
+    std::vector<std::pair<QString, QString>> titles, alternatives;
 };
 
 // One indexed text: a title, an alternative title or a description of an entry.
@@ -75,15 +76,20 @@ struct TTitleCoder::TIndexedColumn {
 };
 
 struct TTitleCoder::TIndexedRow {
-    std::array<TIndexedColumn, 3> columns; // title, alternative, description
-    // The words first written in it, and their analyses when the building thread made
-    // them; otherwise the inserting thread makes them.
+    // Title and alternative from the building thread; the inserting thread adds the
+    // description, whose words are found in a word table of its own.
+    std::array<TIndexedColumn, 3> columns;
+    // The words first written in its titles, and their analyses when the building thread
+    // made them; otherwise the inserting thread makes them.
     std::vector<QString> newWords;
     std::vector<std::vector<QStringList>> newAnalyses;
 };
 
-// The rows of the index, their words found on the building thread, then turned into
-// terms and labels and inserted on another, in order. The words first seen are analysed
+// The rows of the index, the words of their titles found on the building thread, then
+// turned into terms and labels and inserted on another, in order, with the descriptions,
+// which the inserting thread converts and analyses itself: while it waits for rows at the
+// start, and to keep the building thread, which reads and converts every title first, the
+// shorter one. The words first seen are analysed
 // (stemming is most of the work) on whichever thread is less busy: by the building one
 // while rows wait to be inserted, otherwise by the inserting one. A row once handed over
 // belongs to the inserting thread.
@@ -99,6 +105,10 @@ struct TTitleCoder::TRowQueue {
     // the classification's rows into texts.
     std::unique_ptr<TSQLiteTable> alternatives;
     bool alternativesRead = false;
+    // The descriptions of the entries, as read, handed over before the first row.
+    std::shared_ptr<const TTextBlock> descriptionTexts;
+    std::vector<TDescriptionSlices> descriptions; // by entry
+    bool descriptionsRead = false;
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
@@ -111,13 +121,21 @@ struct TTitleCoder::TTokenizerSource {
 
 // What the inserting thread keeps until the index is built.
 struct TTitleCoder::TIndexBuild {
-    TTitleAnalyzer analyzer;                        // for the words the building thread leaves
-    std::vector<std::vector<QStringList>> analyses; // by id of a word as written
+    // For the titles' words the building thread leaves, and the descriptions' words.
+    TTitleAnalyzer analyzer;
+    std::vector<std::vector<QStringList>> analyses; // by id of a word of the titles as written
     std::vector<std::string> terms;                 // by term id, in UTF-8
-    // By id of a word as written: its parts, a run of partTerms, each part's stems' term ids.
+    // By id of a word as written, of the titles (the building thread's word table) and of
+    // the descriptions (analyzer's): its parts, a run of partTerms, each part's stems' term ids.
     std::vector<std::pair<int, int>> wordParts;
+    std::vector<std::pair<int, int>> descriptionWordParts;
     std::vector<std::array<int, 2>> partTerms;
     std::vector<int> countedFor; // by term id: the last label counted
+    // The descriptions as read, and those prepared, ahead of their rows or with them.
+    std::shared_ptr<const TTextBlock> descriptionTexts;
+    std::vector<TDescriptionSlices> descriptions;
+    std::vector<TIndexedColumn> descriptionColumns; // by entry
+    size_t described = 0;                           // entries whose description is prepared
 };
 
 struct TTitleCoder::TCandidate {
@@ -339,7 +357,8 @@ constexpr std::string_view kLanguageCodes[] = {"ar", "en", "fr"};
 
 } // namespace
 
-std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode) {
+std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode,
+                                                               std::vector<TDescriptionSlices>& descriptions) {
     std::vector<TEntryTexts> texts;
     for (; !rows.Eof(); rows.Next()) {
         const QString code = rows.FieldAsString(0).trimmed();
@@ -349,9 +368,10 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& row
         byCode.insert(code, static_cast<int>(fEntries.size()));
         fEntries.push_back({code, occupation, 0, 0, 0, 0});
         TEntryTexts entry;
+        TDescriptionSlices& description = descriptions.emplace_back();
         for (int language = 0; language < 3; ++language) {
             entry.titles.emplace_back(kLanguages[language], rows.FieldAsString(1 + language));
-            entry.descriptions.emplace_back(kLanguages[language], firstSentence(rows.FieldAsUtf8(4 + language)));
+            description[static_cast<size_t>(language)] = rows.FieldSlice(4 + language);
         }
         texts.push_back(std::move(entry));
     }
@@ -396,8 +416,9 @@ void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, in
     }
 }
 
-void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                                TIndexedColumn& column, std::vector<QString>& newWords) {
+void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
+                                const std::vector<std::pair<QString, QString>>& texts, TIndexedColumn& column,
+                                std::vector<QString>& newWords) {
     // One text for the index's column, its words found once; they are shared out to the
     // labels when the row is added.
     QString joined;
@@ -422,14 +443,31 @@ void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pa
     }
     column.text = joined.toUtf8();
     if (!column.labels.empty())
-        fAnalyzer.writtenWords(joined, column.words, newWords);
+        analyzer.writtenWords(joined, column.words, newWords);
 }
 
-void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column) {
+void TTitleCoder::prepareDescription(size_t entry) {
+    // Cut from the rows' UTF-8, so that only the first sentence is converted.
+    TIndexBuild& build = *fBuild;
+    std::vector<std::pair<QString, QString>> texts;
+    texts.reserve(std::size(kLanguages));
+    for (size_t language = 0; language < std::size(kLanguages); ++language) {
+        const TTextSlice slice = build.descriptions[entry][language];
+        const QByteArrayView utf8(build.descriptionTexts->data() + slice.offset, static_cast<qsizetype>(slice.length));
+        texts.emplace_back(kLanguages[language], firstSentence(utf8));
+    }
+    std::vector<QString> newWords;
+    prepareColumn(build.analyzer, static_cast<int>(entry), TKind::Description, texts,
+                  build.descriptionColumns[entry], newWords);
+    for (const QString& word : newWords)
+        addWord(build.analyzer.wordAnalysis(word), build.descriptionWordParts);
+}
+
+void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts) {
     auto& pending = column.labels;
     size_t current = 0;
     for (const auto& word : column.words) {
-        const auto [firstPart, endPart] = fBuild->wordParts[static_cast<size_t>(word.id)];
+        const auto [firstPart, endPart] = wordParts[static_cast<size_t>(word.id)];
         if (firstPart == endPart)
             continue; // a noise word
         while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
@@ -470,7 +508,7 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column) {
     }
 }
 
-void TTitleCoder::addWord(const std::vector<QStringList>& analysis) {
+void TTitleCoder::addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts) {
     // Ids of words as written come in order, each new one after the last: its parts'
     // terms are looked up once.
     TIndexBuild& build = *fBuild;
@@ -481,7 +519,7 @@ void TTitleCoder::addWord(const std::vector<QStringList>& analysis) {
             ids[static_cast<size_t>(i)] = termId(terms.at(i));
         build.partTerms.push_back(ids);
     }
-    build.wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
+    wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
 }
 
 int TTitleCoder::termId(const QString& term) {
@@ -556,6 +594,13 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
                 queue.alternativesRead = true;
             }
             queue.changed.notify_all();
+            {
+                std::unique_lock lock(queue.lock);
+                queue.changed.wait(lock, [&] { return queue.descriptionsRead || queue.stopped; });
+                fBuild->descriptionTexts = std::move(queue.descriptionTexts);
+                fBuild->descriptions = std::move(queue.descriptions);
+            }
+            fBuild->descriptionColumns.resize(fBuild->descriptions.size());
             insertRows(queue, prepared);
         } catch (...) {
             insertError = std::current_exception();
@@ -581,7 +626,15 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
     };
     try {
         QHash<QString, int> byCode;
-        std::vector<TEntryTexts> texts = readEntries(*rows, byCode);
+        std::vector<TDescriptionSlices> descriptions;
+        std::vector<TEntryTexts> texts = readEntries(*rows, byCode, descriptions);
+        {
+            const std::lock_guard lock(queue.lock);
+            queue.descriptionTexts = rows->Texts();
+            queue.descriptions = std::move(descriptions);
+            queue.descriptionsRead = true;
+        }
+        queue.changed.notify_all();
         rows.reset();
         std::unique_ptr<TSQLiteTable> alternatives;
         {
@@ -594,15 +647,14 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         alternatives.reset();
         size_t labels = 0;
         for (const TEntryTexts& entry : texts)
-            labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
+            labels += entry.titles.size() + entry.alternatives.size() + std::tuple_size_v<TDescriptionSlices>;
         fLabels.reserve(labels);
         queue.rows.resize(fEntries.size()); // the inserting thread reads a row once it is handed over
         for (size_t i = 0; i < fEntries.size(); ++i) {
             const int entry = static_cast<int>(i);
             TIndexedRow& row = queue.rows[i];
-            prepareColumn(entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
-            prepareColumn(entry, TKind::Alternative, texts[i].alternatives, row.columns[1], row.newWords);
-            prepareColumn(entry, TKind::Description, texts[i].descriptions, row.columns[2], row.newWords);
+            prepareColumn(fAnalyzer, entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
+            prepareColumn(fAnalyzer, entry, TKind::Alternative, texts[i].alternatives, row.columns[1], row.newWords);
             if (waiting >= TRowQueue::kBacklog)
                 for (const QString& word : row.newWords)
                     row.newAnalyses.push_back(fAnalyzer.wordAnalysis(word));
@@ -659,29 +711,47 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         fSortedTerms.emplace_back(fTerms[size_t(id)], id);
 }
 
+// Waits until a row is handed over, preparing the descriptions of the rows to come
+// meanwhile; false when no more rows come: every row is in, or the analysis failed.
+bool TTitleCoder::awaitRow(TRowQueue& queue, size_t row) {
+    TIndexBuild& build = *fBuild;
+    for (;;) {
+        {
+            std::unique_lock lock(queue.lock);
+            const auto arrived = [&] { return queue.ready > row || queue.stopped; };
+            if (build.described == build.descriptions.size())
+                queue.changed.wait(lock, arrived);
+            if (arrived()) {
+                if (queue.ready <= row)
+                    return false;
+                queue.taken = row + 1;
+                return true;
+            }
+        }
+        prepareDescription(build.described++);
+    }
+}
+
 // Turns the rows of the queue into terms and labels and inserts them, in order as they
 // are handed over, on a thread of its own.
 void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
-    for (size_t i = 0;; ++i) {
-        {
-            std::unique_lock lock(queue.lock);
-            queue.changed.wait(lock, [&] { return queue.ready > i || queue.stopped; });
-            if (queue.ready <= i)
-                return; // every row is in, or the analysis failed
-            queue.taken = i + 1;
-        }
+    TIndexBuild& build = *fBuild;
+    for (size_t i = 0; awaitRow(queue, i); ++i) {
         TIndexedRow& row = queue.rows[i];
         for (size_t word = 0; word < row.newWords.size(); ++word) {
-            auto analysis = row.newAnalyses.empty() ? fBuild->analyzer.wordAnalysis(row.newWords[word])
+            auto analysis = row.newAnalyses.empty() ? build.analyzer.wordAnalysis(row.newWords[word])
                                                     : std::move(row.newAnalyses[word]);
-            addWord(analysis);
-            fBuild->analyses.push_back(std::move(analysis));
+            addWord(analysis, build.wordParts);
+            build.analyses.push_back(std::move(analysis));
         }
+        while (build.described <= i)
+            prepareDescription(build.described++);
+        row.columns[2] = std::move(build.descriptionColumns[i]);
         TEntry& entry = fEntries[i];
         entry.firstLabel = static_cast<int>(fLabels.size());
-        addLabels(TKind::Title, row.columns[0]);
-        addLabels(TKind::Alternative, row.columns[1]);
-        addLabels(TKind::Description, row.columns[2]);
+        addLabels(TKind::Title, row.columns[0], build.wordParts);
+        addLabels(TKind::Alternative, row.columns[1], build.wordParts);
+        addLabels(TKind::Description, row.columns[2], build.descriptionWordParts);
         entry.endLabel = static_cast<int>(fLabels.size());
         sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(i));
         for (int column = 0; column < 3; ++column)
