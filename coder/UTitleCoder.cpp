@@ -76,23 +76,23 @@ struct TTitleCoder::TIndexedColumn {
 };
 
 struct TTitleCoder::TIndexedRow {
-    // Title and alternative from the building thread; the inserting thread adds the
-    // description, whose words are found in a word table of its own.
+    // Title, alternative and description; the description is missing when the inserting
+    // thread prepared it ahead, with its own word table.
     std::array<TIndexedColumn, 3> columns;
-    // The words first written in its titles, and their analyses when the building thread
-    // made them; otherwise the inserting thread makes them.
+    // The words first written in it, and their analyses when the building thread made
+    // them; otherwise the inserting thread makes them.
     std::vector<QString> newWords;
     std::vector<std::vector<QStringList>> newAnalyses;
 };
 
-// The rows of the index, the words of their titles found on the building thread, then
-// turned into terms and labels and inserted on another, in order, with the descriptions,
-// which the inserting thread converts and analyses itself: while it waits for rows at the
-// start, and to keep the building thread, which reads and converts every title first, the
-// shorter one. The words first seen are analysed
+// The rows of the index, their words found on the building thread, then turned into
+// terms and labels and inserted on another, in order. The words first seen are analysed
 // (stemming is most of the work) on whichever thread is less busy: by the building one
-// while rows wait to be inserted, otherwise by the inserting one. A row once handed over
-// belongs to the inserting thread.
+// while rows wait to be inserted, otherwise by the inserting one. A description goes to
+// whichever thread comes to it first: the inserting one prepares those of the rows to
+// come, with a word table of its own, while it waits for rows (at the start, while the
+// building one reads every alternative title). A row once handed over belongs to the
+// inserting thread.
 struct TTitleCoder::TRowQueue {
     static constexpr size_t kBacklog = 2; // rows waiting, from which the building thread analyses
     std::mutex lock;
@@ -105,10 +105,11 @@ struct TTitleCoder::TRowQueue {
     // the classification's rows into texts.
     std::unique_ptr<TSQLiteTable> alternatives;
     bool alternativesRead = false;
-    // The descriptions of the entries, as read, handed over before the first row.
+    // The descriptions of the entries, as read, handed over before the first row and not
+    // changed after; each prepared by the thread that claims it, in entry order.
     std::shared_ptr<const TTextBlock> descriptionTexts;
     std::vector<TDescriptionSlices> descriptions; // by entry
-    bool descriptionsRead = false;
+    size_t descriptionsClaimed = 0; // entries whose description a thread has taken on
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
@@ -131,11 +132,9 @@ struct TTitleCoder::TIndexBuild {
     std::vector<std::pair<int, int>> descriptionWordParts;
     std::vector<std::array<int, 2>> partTerms;
     std::vector<int> countedFor; // by term id: the last label counted
-    // The descriptions as read, and those prepared, ahead of their rows or with them.
-    std::shared_ptr<const TTextBlock> descriptionTexts;
-    std::vector<TDescriptionSlices> descriptions;
-    std::vector<TIndexedColumn> descriptionColumns; // by entry
-    size_t described = 0;                           // entries whose description is prepared
+    // The descriptions it prepared ahead of their rows, by entry.
+    std::vector<TIndexedColumn> descriptionColumns;
+    std::vector<bool> describedAhead;
 };
 
 struct TTitleCoder::TCandidate {
@@ -446,21 +445,30 @@ void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
         analyzer.writtenWords(joined, column.words, newWords);
 }
 
-void TTitleCoder::prepareDescription(size_t entry) {
+std::vector<std::pair<QString, QString>> TTitleCoder::descriptionTexts(const TTextBlock& block,
+                                                                        const TDescriptionSlices& slices) {
     // Cut from the rows' UTF-8, so that only the first sentence is converted.
-    TIndexBuild& build = *fBuild;
     std::vector<std::pair<QString, QString>> texts;
     texts.reserve(std::size(kLanguages));
     for (size_t language = 0; language < std::size(kLanguages); ++language) {
-        const TTextSlice slice = build.descriptions[entry][language];
-        const QByteArrayView utf8(build.descriptionTexts->data() + slice.offset, static_cast<qsizetype>(slice.length));
-        texts.emplace_back(kLanguages[language], firstSentence(utf8));
+        const TTextSlice slice = slices[language];
+        texts.emplace_back(kLanguages[language],
+                           firstSentence(QByteArrayView(block.data() + slice.offset, qsizetype(slice.length))));
     }
+    return texts;
+}
+
+// A description on the inserting thread, ahead of its row: its words found in the
+// thread's own word table, and analysed.
+void TTitleCoder::prepareDescription(TRowQueue& queue, size_t entry) {
+    TIndexBuild& build = *fBuild;
     std::vector<QString> newWords;
-    prepareColumn(build.analyzer, static_cast<int>(entry), TKind::Description, texts,
-                  build.descriptionColumns[entry], newWords);
+    prepareColumn(build.analyzer, static_cast<int>(entry), TKind::Description,
+                  descriptionTexts(*queue.descriptionTexts, queue.descriptions[entry]), build.descriptionColumns[entry],
+                  newWords);
     for (const QString& word : newWords)
         addWord(build.analyzer.wordAnalysis(word), build.descriptionWordParts);
+    build.describedAhead[entry] = true;
 }
 
 void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts) {
@@ -594,13 +602,6 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
                 queue.alternativesRead = true;
             }
             queue.changed.notify_all();
-            {
-                std::unique_lock lock(queue.lock);
-                queue.changed.wait(lock, [&] { return queue.descriptionsRead || queue.stopped; });
-                fBuild->descriptionTexts = std::move(queue.descriptionTexts);
-                fBuild->descriptions = std::move(queue.descriptions);
-            }
-            fBuild->descriptionColumns.resize(fBuild->descriptions.size());
             insertRows(queue, prepared);
         } catch (...) {
             insertError = std::current_exception();
@@ -628,11 +629,12 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         QHash<QString, int> byCode;
         std::vector<TDescriptionSlices> descriptions;
         std::vector<TEntryTexts> texts = readEntries(*rows, byCode, descriptions);
+        fBuild->descriptionColumns.resize(fEntries.size());
+        fBuild->describedAhead.resize(fEntries.size());
         {
             const std::lock_guard lock(queue.lock);
             queue.descriptionTexts = rows->Texts();
             queue.descriptions = std::move(descriptions);
-            queue.descriptionsRead = true;
         }
         queue.changed.notify_all();
         rows.reset();
@@ -655,6 +657,10 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             TIndexedRow& row = queue.rows[i];
             prepareColumn(fAnalyzer, entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
             prepareColumn(fAnalyzer, entry, TKind::Alternative, texts[i].alternatives, row.columns[1], row.newWords);
+            if (claimDescription(queue, i))
+                prepareColumn(fAnalyzer, entry, TKind::Description,
+                              descriptionTexts(*queue.descriptionTexts, queue.descriptions[i]), row.columns[2],
+                              row.newWords);
             if (waiting >= TRowQueue::kBacklog)
                 for (const QString& word : row.newWords)
                     row.newAnalyses.push_back(fAnalyzer.wordAnalysis(word));
@@ -714,22 +720,33 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
 // Waits until a row is handed over, preparing the descriptions of the rows to come
 // meanwhile; false when no more rows come: every row is in, or the analysis failed.
 bool TTitleCoder::awaitRow(TRowQueue& queue, size_t row) {
-    TIndexBuild& build = *fBuild;
     for (;;) {
+        size_t ahead;
         {
             std::unique_lock lock(queue.lock);
             const auto arrived = [&] { return queue.ready > row || queue.stopped; };
-            if (build.described == build.descriptions.size())
-                queue.changed.wait(lock, arrived);
+            queue.changed.wait(lock,
+                               [&] { return arrived() || queue.descriptionsClaimed < queue.descriptions.size(); });
             if (arrived()) {
                 if (queue.ready <= row)
                     return false;
                 queue.taken = row + 1;
                 return true;
             }
+            ahead = queue.descriptionsClaimed++;
         }
-        prepareDescription(build.described++);
+        prepareDescription(queue, ahead);
     }
+}
+
+// True when the building thread is to prepare an entry's description: the inserting
+// thread has not claimed it.
+bool TTitleCoder::claimDescription(TRowQueue& queue, size_t entry) {
+    const std::lock_guard lock(queue.lock);
+    if (queue.descriptionsClaimed > entry)
+        return false;
+    queue.descriptionsClaimed = entry + 1;
+    return true;
 }
 
 // Turns the rows of the queue into terms and labels and inserts them, in order as they
@@ -744,14 +761,14 @@ void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
             addWord(analysis, build.wordParts);
             build.analyses.push_back(std::move(analysis));
         }
-        while (build.described <= i)
-            prepareDescription(build.described++);
-        row.columns[2] = std::move(build.descriptionColumns[i]);
+        const bool ahead = build.describedAhead[i];
+        if (ahead)
+            row.columns[2] = std::move(build.descriptionColumns[i]);
         TEntry& entry = fEntries[i];
         entry.firstLabel = static_cast<int>(fLabels.size());
         addLabels(TKind::Title, row.columns[0], build.wordParts);
         addLabels(TKind::Alternative, row.columns[1], build.wordParts);
-        addLabels(TKind::Description, row.columns[2], build.descriptionWordParts);
+        addLabels(TKind::Description, row.columns[2], ahead ? build.descriptionWordParts : build.wordParts);
         entry.endLabel = static_cast<int>(fLabels.size());
         sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(i));
         for (int column = 0; column < 3; ++column)

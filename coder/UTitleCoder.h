@@ -84,12 +84,15 @@ private:
     static void prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
                               const std::vector<std::pair<QString, QString>>& texts, TIndexedColumn& column,
                               std::vector<QString>& newWords);
-    void prepareDescription(size_t entry);
+    static std::vector<std::pair<QString, QString>> descriptionTexts(const TTextBlock& block,
+                                                                      const TDescriptionSlices& slices);
+    void prepareDescription(TRowQueue& queue, size_t entry);
     void addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts);
     void addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts);
     void openIndex();
     void buildIndex(TSQLiteDatabase& database);
     bool awaitRow(TRowQueue& queue, size_t row);
+    static bool claimDescription(TRowQueue& queue, size_t entry);
     void insertRows(TRowQueue& queue, sqlite3_stmt* insert);
     std::vector<TQueryTerm> queryTerms(const QString& title);
     static QString matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions);
