@@ -473,6 +473,10 @@ void TTitleCoder::prepareDescription(TRowQueue& queue, size_t entry) {
 
 void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts) {
     auto& pending = column.labels;
+    // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
+    // without moving.
+    column.terms.reserve(2 * static_cast<size_t>(column.text.size()));
+    column.tokens.reserve(2 * column.words.size());
     size_t current = 0;
     for (const auto& word : column.words) {
         const auto [firstPart, endPart] = wordParts[static_cast<size_t>(word.id)];
