@@ -23,11 +23,23 @@ struct TTitleCoder::TEntry {
     int endLabel = 0;
 };
 
-// The titles of one entry as read: per kind, (language, text) pairs. Its descriptions
-// are left in the rows as read, for the inserting thread.
+// The titles of one entry as read: per kind, (language, text) pairs. The alternative
+// titles stay in the UTF-8 of their rows until the entry's row is prepared, so that
+// reading them, which the first row waits for, converts nothing; the descriptions stay
+// in theirs for whichever thread prepares them.
 struct TTitleCoder::TEntryTexts {
-    std::vector<std::pair<QString, QString>> titles, alternatives;
+    std::vector<std::pair<QString, QString>> titles;
+    std::vector<std::pair<QString, QByteArrayView>> alternatives;
+    std::vector<std::pair<QString, QString>> convertedAlternatives() const;
 };
+
+std::vector<std::pair<QString, QString>> TTitleCoder::TEntryTexts::convertedAlternatives() const {
+    std::vector<std::pair<QString, QString>> converted;
+    converted.reserve(alternatives.size());
+    for (const auto& [language, utf8] : alternatives)
+        converted.emplace_back(language, QString::fromUtf8(utf8));
+    return converted;
+}
 
 // One indexed text: a title, an alternative title or a description of an entry.
 struct TTitleCoder::TLabel {
@@ -411,7 +423,7 @@ void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, in
         texts[static_cast<size_t>(entry)].alternatives.emplace_back(known != std::end(kLanguageCodes)
                                                                         ? kLanguages[known - std::begin(kLanguageCodes)]
                                                                         : QString::fromUtf8(language).trimmed(),
-                                                                    labels.FieldAsString(2));
+                                                                    labels.FieldAsUtf8(2));
     }
 }
 
@@ -649,8 +661,7 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             alternatives = std::move(queue.alternatives);
         }
         if (alternatives)
-            readAlternatives(*alternatives, byCode, texts);
-        alternatives.reset();
+            readAlternatives(*alternatives, byCode, texts); // the table is kept while its texts are prepared
         size_t labels = 0;
         for (const TEntryTexts& entry : texts)
             labels += entry.titles.size() + entry.alternatives.size() + std::tuple_size_v<TDescriptionSlices>;
@@ -660,7 +671,8 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             const int entry = static_cast<int>(i);
             TIndexedRow& row = queue.rows[i];
             prepareColumn(fAnalyzer, entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
-            prepareColumn(fAnalyzer, entry, TKind::Alternative, texts[i].alternatives, row.columns[1], row.newWords);
+            prepareColumn(fAnalyzer, entry, TKind::Alternative, texts[i].convertedAlternatives(), row.columns[1],
+                          row.newWords);
             if (claimDescription(queue, i))
                 prepareColumn(fAnalyzer, entry, TKind::Description,
                               descriptionTexts(*queue.descriptionTexts, queue.descriptions[i]), row.columns[2],
