@@ -104,7 +104,7 @@ struct TTitleCoder::TIndexedRow {
 // whichever thread comes to it first: the inserting one prepares those of the rows to
 // come, with a word table of its own, while it waits for rows (at the start, while the
 // building one reads every alternative title). A row once handed over belongs to the
-// inserting thread.
+// inserting thread until it is inserted; the building thread then frees it.
 struct TTitleCoder::TRowQueue {
     static constexpr size_t kBacklog = 2; // rows waiting, from which the building thread analyses
     std::mutex lock;
@@ -628,8 +628,10 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             queue.changed.notify_all();
         }
     });
-    size_t waiting = 0; // rows handed over and not yet begun, when the last was handed over
+    size_t waiting = 0;  // rows handed over and not yet begun, when the last was handed over
+    size_t released = 0; // rows inserted and given back
     const auto handOver = [&](bool stop) {
+        size_t inserted;
         {
             const std::lock_guard lock(queue.lock);
             if (queue.stopped)
@@ -637,8 +639,13 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             queue.stopped = stop;
             queue.ready += stop ? 0 : 1;
             waiting = queue.ready - queue.taken;
+            inserted = queue.taken > 0 ? queue.taken - 1 : 0; // every row before the one begun
         }
         queue.changed.notify_one();
+        // The memory of the inserted rows is given back here, by the thread that took it,
+        // and off the inserting thread, which is the busier one.
+        for (; released < inserted; ++released)
+            queue.rows[released] = {};
         return true;
     };
     try {
@@ -797,7 +804,6 @@ void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
             throw ESQLiteException(QStringLiteral("Could not build the title index: ") +
                                    QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
         sqlite3_reset(insert);
-        row = {}; // inserted: its memory is not needed
     }
 }
 
