@@ -23,10 +23,23 @@ struct TTitleCoder::TEntry {
     int endLabel = 0;
 };
 
-// The texts of one entry as read: per kind, (language, text) pairs.
+// The titles of one entry as read: per kind, (language, text) pairs. The alternative
+// titles stay in the UTF-8 of their rows until the entry's row is prepared, so that
+// reading them, which the first row waits for, converts nothing; the descriptions stay
+// in theirs for whichever thread prepares them.
 struct TTitleCoder::TEntryTexts {
-    std::vector<std::pair<QString, QString>> titles, alternatives, descriptions;
+    std::vector<std::pair<QString, QString>> titles;
+    std::vector<std::pair<QString, QByteArrayView>> alternatives;
+    std::vector<std::pair<QString, QString>> convertedAlternatives() const;
 };
+
+std::vector<std::pair<QString, QString>> TTitleCoder::TEntryTexts::convertedAlternatives() const {
+    std::vector<std::pair<QString, QString>> converted;
+    converted.reserve(alternatives.size());
+    for (const auto& [language, utf8] : alternatives)
+        converted.emplace_back(language, QString::fromUtf8(utf8));
+    return converted;
+}
 
 // One indexed text: a title, an alternative title or a description of an entry.
 struct TTitleCoder::TLabel {
@@ -75,7 +88,9 @@ struct TTitleCoder::TIndexedColumn {
 };
 
 struct TTitleCoder::TIndexedRow {
-    std::array<TIndexedColumn, 3> columns; // title, alternative, description
+    // Title, alternative and description; the description is missing when the inserting
+    // thread prepared it ahead, with its own word table.
+    std::array<TIndexedColumn, 3> columns;
     // The words first written in it, and their analyses when the building thread made
     // them; otherwise the inserting thread makes them.
     std::vector<QString> newWords;
@@ -85,8 +100,11 @@ struct TTitleCoder::TIndexedRow {
 // The rows of the index, their words found on the building thread, then turned into
 // terms and labels and inserted on another, in order. The words first seen are analysed
 // (stemming is most of the work) on whichever thread is less busy: by the building one
-// while rows wait to be inserted, otherwise by the inserting one. A row once handed over
-// belongs to the inserting thread.
+// while rows wait to be inserted, otherwise by the inserting one. A description goes to
+// whichever thread comes to it first: the inserting one prepares those of the rows to
+// come, with a word table of its own, while it waits for rows (at the start, while the
+// building one reads every alternative title). A row once handed over belongs to the
+// inserting thread until it is inserted; the building thread then frees it.
 struct TTitleCoder::TRowQueue {
     static constexpr size_t kBacklog = 2; // rows waiting, from which the building thread analyses
     std::mutex lock;
@@ -99,6 +117,11 @@ struct TTitleCoder::TRowQueue {
     // the classification's rows into texts.
     std::unique_ptr<TSQLiteTable> alternatives;
     bool alternativesRead = false;
+    // The descriptions of the entries, as read, handed over before the first row and not
+    // changed after; each prepared by the thread that claims it, in entry order.
+    std::shared_ptr<const TTextBlock> descriptionTexts;
+    std::vector<TDescriptionSlices> descriptions; // by entry
+    size_t descriptionsClaimed = 0; // entries whose description a thread has taken on
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
@@ -111,13 +134,19 @@ struct TTitleCoder::TTokenizerSource {
 
 // What the inserting thread keeps until the index is built.
 struct TTitleCoder::TIndexBuild {
-    TTitleAnalyzer analyzer;                        // for the words the building thread leaves
-    std::vector<std::vector<QStringList>> analyses; // by id of a word as written
+    // For the titles' words the building thread leaves, and the descriptions' words.
+    TTitleAnalyzer analyzer;
+    std::vector<std::vector<QStringList>> analyses; // by id of a word of the titles as written
     std::vector<std::string> terms;                 // by term id, in UTF-8
-    // By id of a word as written: its parts, a run of partTerms, each part's stems' term ids.
+    // By id of a word as written, of the titles (the building thread's word table) and of
+    // the descriptions (analyzer's): its parts, a run of partTerms, each part's stems' term ids.
     std::vector<std::pair<int, int>> wordParts;
+    std::vector<std::pair<int, int>> descriptionWordParts;
     std::vector<std::array<int, 2>> partTerms;
     std::vector<int> countedFor; // by term id: the last label counted
+    // The descriptions it prepared ahead of their rows, by entry.
+    std::vector<TIndexedColumn> descriptionColumns;
+    std::vector<bool> describedAhead;
 };
 
 struct TTitleCoder::TCandidate {
@@ -362,7 +391,8 @@ constexpr std::string_view kLanguageCodes[] = {"ar", "en", "fr"};
 
 } // namespace
 
-std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode) {
+std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode,
+                                                               std::vector<TDescriptionSlices>& descriptions) {
     std::vector<TEntryTexts> texts;
     for (; !rows.Eof(); rows.Next()) {
         const QString code = rows.FieldAsString(0).trimmed();
@@ -372,9 +402,10 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& row
         byCode.insert(code, static_cast<int>(fEntries.size()));
         fEntries.push_back({code, occupation, 0, 0, 0, 0});
         TEntryTexts entry;
+        TDescriptionSlices& description = descriptions.emplace_back();
         for (int language = 0; language < 3; ++language) {
             entry.titles.emplace_back(kLanguages[language], rows.FieldAsString(1 + language));
-            entry.descriptions.emplace_back(kLanguages[language], firstSentence(rows.FieldAsUtf8(4 + language)));
+            description[static_cast<size_t>(language)] = rows.FieldSlice(4 + language);
         }
         texts.push_back(std::move(entry));
     }
@@ -415,12 +446,13 @@ void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, in
         texts[static_cast<size_t>(entry)].alternatives.emplace_back(known != std::end(kLanguageCodes)
                                                                         ? kLanguages[known - std::begin(kLanguageCodes)]
                                                                         : QString::fromUtf8(language).trimmed(),
-                                                                    labels.FieldAsString(2));
+                                                                    labels.FieldAsUtf8(2));
     }
 }
 
-void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                                TIndexedColumn& column, std::vector<QString>& newWords) {
+void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
+                                const std::vector<std::pair<QString, QString>>& texts, TIndexedColumn& column,
+                                std::vector<QString>& newWords) {
     // One text for the index's column, its words found once; they are shared out to the
     // labels when the row is added.
     QString joined;
@@ -445,14 +477,44 @@ void TTitleCoder::prepareColumn(int entry, TKind kind, const std::vector<std::pa
     }
     column.text = joined.toUtf8();
     if (!column.labels.empty())
-        fAnalyzer.writtenWords(joined, column.words, newWords);
+        analyzer.writtenWords(joined, column.words, newWords);
 }
 
-void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column) {
+std::vector<std::pair<QString, QString>> TTitleCoder::descriptionTexts(const TTextBlock& block,
+                                                                        const TDescriptionSlices& slices) {
+    // Cut from the rows' UTF-8, so that only the first sentence is converted.
+    std::vector<std::pair<QString, QString>> texts;
+    texts.reserve(std::size(kLanguages));
+    for (size_t language = 0; language < std::size(kLanguages); ++language) {
+        const TTextSlice slice = slices[language];
+        texts.emplace_back(kLanguages[language],
+                           firstSentence(QByteArrayView(block.data() + slice.offset, qsizetype(slice.length))));
+    }
+    return texts;
+}
+
+// A description on the inserting thread, ahead of its row: its words found in the
+// thread's own word table, and analysed.
+void TTitleCoder::prepareDescription(TRowQueue& queue, size_t entry) {
+    TIndexBuild& build = *fBuild;
+    std::vector<QString> newWords;
+    prepareColumn(build.analyzer, static_cast<int>(entry), TKind::Description,
+                  descriptionTexts(*queue.descriptionTexts, queue.descriptions[entry]), build.descriptionColumns[entry],
+                  newWords);
+    for (const QString& word : newWords)
+        addWord(build.analyzer.wordAnalysis(word), build.descriptionWordParts);
+    build.describedAhead[entry] = true;
+}
+
+void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts) {
     auto& pending = column.labels;
+    // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
+    // without moving.
+    column.terms.reserve(2 * static_cast<size_t>(column.text.size()));
+    column.tokens.reserve(2 * column.words.size());
     size_t current = 0;
     for (const auto& word : column.words) {
-        const auto [firstPart, endPart] = fBuild->wordParts[static_cast<size_t>(word.id)];
+        const auto [firstPart, endPart] = wordParts[static_cast<size_t>(word.id)];
         if (firstPart == endPart)
             continue; // a noise word
         while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
@@ -493,7 +555,7 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column) {
     }
 }
 
-void TTitleCoder::addWord(const std::vector<QStringList>& analysis) {
+void TTitleCoder::addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts) {
     // Ids of words as written come in order, each new one after the last: its parts'
     // terms are looked up once.
     TIndexBuild& build = *fBuild;
@@ -504,7 +566,7 @@ void TTitleCoder::addWord(const std::vector<QStringList>& analysis) {
             ids[static_cast<size_t>(i)] = termId(terms.at(i));
         build.partTerms.push_back(ids);
     }
-    build.wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
+    wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
 }
 
 int TTitleCoder::termId(const QString& term) {
@@ -593,8 +655,10 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             queue.changed.notify_all();
         }
     });
-    size_t waiting = 0; // rows handed over and not yet begun, when the last was handed over
+    size_t waiting = 0;  // rows handed over and not yet begun, when the last was handed over
+    size_t released = 0; // rows inserted and given back
     const auto handOver = [&](bool stop) {
+        size_t inserted;
         {
             const std::lock_guard lock(queue.lock);
             if (queue.stopped)
@@ -602,13 +666,27 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             queue.stopped = stop;
             queue.ready += stop ? 0 : 1;
             waiting = queue.ready - queue.taken;
+            inserted = queue.taken > 0 ? queue.taken - 1 : 0; // every row before the one begun
         }
         queue.changed.notify_one();
+        // The memory of the inserted rows is given back here, by the thread that took it,
+        // and off the inserting thread, which is the busier one.
+        for (; released < inserted; ++released)
+            queue.rows[released] = {};
         return true;
     };
     try {
         QHash<QString, int> byCode;
-        std::vector<TEntryTexts> texts = readEntries(*rows, byCode);
+        std::vector<TDescriptionSlices> descriptions;
+        std::vector<TEntryTexts> texts = readEntries(*rows, byCode, descriptions);
+        fBuild->descriptionColumns.resize(fEntries.size());
+        fBuild->describedAhead.resize(fEntries.size());
+        {
+            const std::lock_guard lock(queue.lock);
+            queue.descriptionTexts = rows->Texts();
+            queue.descriptions = std::move(descriptions);
+        }
+        queue.changed.notify_all();
         rows.reset();
         std::unique_ptr<TSQLiteTable> alternatives;
         {
@@ -617,19 +695,22 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             alternatives = std::move(queue.alternatives);
         }
         if (alternatives)
-            readAlternatives(*alternatives, byCode, texts);
-        alternatives.reset();
+            readAlternatives(*alternatives, byCode, texts); // the table is kept while its texts are prepared
         size_t labels = 0;
         for (const TEntryTexts& entry : texts)
-            labels += entry.titles.size() + entry.alternatives.size() + entry.descriptions.size();
+            labels += entry.titles.size() + entry.alternatives.size() + std::tuple_size_v<TDescriptionSlices>;
         fLabels.reserve(labels);
         queue.rows.resize(fEntries.size()); // the inserting thread reads a row once it is handed over
         for (size_t i = 0; i < fEntries.size(); ++i) {
             const int entry = static_cast<int>(i);
             TIndexedRow& row = queue.rows[i];
-            prepareColumn(entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
-            prepareColumn(entry, TKind::Alternative, texts[i].alternatives, row.columns[1], row.newWords);
-            prepareColumn(entry, TKind::Description, texts[i].descriptions, row.columns[2], row.newWords);
+            prepareColumn(fAnalyzer, entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
+            prepareColumn(fAnalyzer, entry, TKind::Alternative, texts[i].convertedAlternatives(), row.columns[1],
+                          row.newWords);
+            if (claimDescription(queue, i))
+                prepareColumn(fAnalyzer, entry, TKind::Description,
+                              descriptionTexts(*queue.descriptionTexts, queue.descriptions[i]), row.columns[2],
+                              row.newWords);
             if (waiting >= TRowQueue::kBacklog)
                 for (const QString& word : row.newWords)
                     row.newAnalyses.push_back(fAnalyzer.wordAnalysis(word));
@@ -686,29 +767,58 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         fSortedTerms.emplace_back(fTerms[size_t(id)], id);
 }
 
+// Waits until a row is handed over, preparing the descriptions of the rows to come
+// meanwhile; false when no more rows come: every row is in, or the analysis failed.
+bool TTitleCoder::awaitRow(TRowQueue& queue, size_t row) {
+    for (;;) {
+        size_t ahead;
+        {
+            std::unique_lock lock(queue.lock);
+            const auto arrived = [&] { return queue.ready > row || queue.stopped; };
+            queue.changed.wait(lock,
+                               [&] { return arrived() || queue.descriptionsClaimed < queue.descriptions.size(); });
+            if (arrived()) {
+                if (queue.ready <= row)
+                    return false;
+                queue.taken = row + 1;
+                return true;
+            }
+            ahead = queue.descriptionsClaimed++;
+        }
+        prepareDescription(queue, ahead);
+    }
+}
+
+// True when the building thread is to prepare an entry's description: the inserting
+// thread has not claimed it.
+bool TTitleCoder::claimDescription(TRowQueue& queue, size_t entry) {
+    const std::lock_guard lock(queue.lock);
+    if (queue.descriptionsClaimed > entry)
+        return false;
+    queue.descriptionsClaimed = entry + 1;
+    return true;
+}
+
 // Turns the rows of the queue into terms and labels and inserts them, in order as they
 // are handed over, on a thread of its own.
 void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
-    for (size_t i = 0;; ++i) {
-        {
-            std::unique_lock lock(queue.lock);
-            queue.changed.wait(lock, [&] { return queue.ready > i || queue.stopped; });
-            if (queue.ready <= i)
-                return; // every row is in, or the analysis failed
-            queue.taken = i + 1;
-        }
+    TIndexBuild& build = *fBuild;
+    for (size_t i = 0; awaitRow(queue, i); ++i) {
         TIndexedRow& row = queue.rows[i];
         for (size_t word = 0; word < row.newWords.size(); ++word) {
-            auto analysis = row.newAnalyses.empty() ? fBuild->analyzer.wordAnalysis(row.newWords[word])
+            auto analysis = row.newAnalyses.empty() ? build.analyzer.wordAnalysis(row.newWords[word])
                                                     : std::move(row.newAnalyses[word]);
-            addWord(analysis);
-            fBuild->analyses.push_back(std::move(analysis));
+            addWord(analysis, build.wordParts);
+            build.analyses.push_back(std::move(analysis));
         }
+        const bool ahead = build.describedAhead[i];
+        if (ahead)
+            row.columns[2] = std::move(build.descriptionColumns[i]);
         TEntry& entry = fEntries[i];
         entry.firstLabel = static_cast<int>(fLabels.size());
-        addLabels(TKind::Title, row.columns[0]);
-        addLabels(TKind::Alternative, row.columns[1]);
-        addLabels(TKind::Description, row.columns[2]);
+        addLabels(TKind::Title, row.columns[0], build.wordParts);
+        addLabels(TKind::Alternative, row.columns[1], build.wordParts);
+        addLabels(TKind::Description, row.columns[2], ahead ? build.descriptionWordParts : build.wordParts);
         entry.endLabel = static_cast<int>(fLabels.size());
         sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(i));
         for (int column = 0; column < 3; ++column)
@@ -721,7 +831,6 @@ void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
             throw ESQLiteException(QStringLiteral("Could not build the title index: ") +
                                    QString::fromUtf8(sqlite3_errmsg(fIndex.get())));
         sqlite3_reset(insert);
-        row = {}; // inserted: its memory is not needed
     }
 }
 

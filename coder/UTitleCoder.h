@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classification/UCompactTexts.h"
 #include "coder/UTitleAnalyzer.h"
 
 #include <QHash>
@@ -72,6 +73,7 @@ private:
     struct TCandidate;
 
     struct TEntryTexts;
+    using TDescriptionSlices = std::array<TTextSlice, 3>; // ar, en, fr, in the rows' text block
     struct TIndexedColumn;
     struct TIndexedRow;
     struct TRowQueue;
@@ -80,16 +82,23 @@ private:
 
     TTitleCoder(const TTitleCoder& other); // under other's lock
 
-    std::vector<TEntryTexts> readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode);
+    std::vector<TEntryTexts> readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode,
+                                         std::vector<TDescriptionSlices>& descriptions);
     static void readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
                                  std::vector<TEntryTexts>& texts);
-    void prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts,
-                       TIndexedColumn& column, std::vector<QString>& newWords);
-    void addLabels(TKind kind, TIndexedColumn& column);
-    void addWord(const std::vector<QStringList>& analysis);
+    static void prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
+                              const std::vector<std::pair<QString, QString>>& texts, TIndexedColumn& column,
+                              std::vector<QString>& newWords);
+    static std::vector<std::pair<QString, QString>> descriptionTexts(const TTextBlock& block,
+                                                                      const TDescriptionSlices& slices);
+    void prepareDescription(TRowQueue& queue, size_t entry);
+    void addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts);
+    void addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts);
     void openConnection();
     void openIndex();
     void buildIndex(TSQLiteDatabase& database);
+    bool awaitRow(TRowQueue& queue, size_t row);
+    static bool claimDescription(TRowQueue& queue, size_t entry);
     void insertRows(TRowQueue& queue, sqlite3_stmt* insert);
     std::vector<TQueryTerm> queryTerms(const QString& title);
     static QString matchExpression(const std::vector<const TQueryTerm*>& words, bool all, bool descriptions);

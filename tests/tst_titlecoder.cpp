@@ -312,25 +312,42 @@ private slots:
         QCOMPARE(result.suggestions.front().label, title);
     }
 
-    // The words of a larger classification are analysed on either thread of the build; a
-    // title of each word finds its own occupation.
+    // The words of a larger classification are found and analysed on either thread of the
+    // build, a description's on whichever comes to it first, in a word table of its own: a
+    // title of each word finds its own occupation. Every fifth occupation has a
+    // description only. Each description names the next occupation's title word too, or
+    // a word of its own when that one has no title: its label scores the same either way.
     void everyWordKeepsItsAnalysis() {
         constexpr int kOccupations = 400;
+        const auto hasTitles = [](int n) { return n % 5 != 4; };
+        const auto codeOf = [](int n) { return QStringLiteral("9%1").arg(n + 1, 6, 10, QChar(u'0')); };
+        const auto descriptionOf = [](int n) {
+            return QStringLiteral("Tends machine%1x and gauges%1y beside kelvar%2 operators").arg(n + 1).arg(n + 2);
+        };
         QString sql = kClassificationSchema;
         for (int n = 0; n < kOccupations; ++n)
-            sql += QStringLiteral("insert into occupation values (%1, '9%2', '', 'Kelvar%1 operators', '', '',"
-                                  " 'Tends machine%1x and gauges%1y.', '', '');")
+            sql += QStringLiteral("insert into occupation values (%1, '%2', '', '%3', '', '', '%4. Oils them.', '', '');")
                        .arg(n + 1)
-                       .arg(n + 1, 6, 10, QChar(u'0'));
+                       .arg(codeOf(n), hasTitles(n) ? QStringLiteral("Kelvar%1 operators").arg(n + 1) : QString(),
+                            descriptionOf(n));
         FixtureDatabase fixture(sql);
         TSQLiteDatabase database(fixture.path());
         TTitleCoder coder(database);
+        int descriptionScore = -1;
         for (int n = 0; n < kOccupations; ++n) {
-            const QString code = QStringLiteral("9%1").arg(n + 1, 6, 10, QChar(u'0'));
-            const TCodingResult byTitle = coder.code(QStringLiteral("kelvar%1 operator").arg(n + 1), 1);
-            QVERIFY2(!byTitle.suggestions.empty() && byTitle.suggestions.front().code == code, qPrintable(code));
+            const QString code = codeOf(n);
             const TCodingResult byDescription = coder.code(QStringLiteral("gauges%1y").arg(n + 1), 1);
-            QVERIFY2(!byDescription.suggestions.empty() && byDescription.suggestions.front().code == code,
+            QVERIFY2(!byDescription.suggestions.empty() && byDescription.suggestions.front().code == code &&
+                         byDescription.suggestions.front().label == descriptionOf(n),
+                     qPrintable(code));
+            if (descriptionScore < 0)
+                descriptionScore = byDescription.suggestions.front().score;
+            QCOMPARE(byDescription.suggestions.front().score, descriptionScore);
+            if (!hasTitles(n))
+                continue;
+            const TCodingResult byTitle = coder.code(QStringLiteral("kelvar%1 operator").arg(n + 1), 1);
+            QVERIFY2(!byTitle.suggestions.empty() && byTitle.suggestions.front().code == code &&
+                         byTitle.suggestions.front().label == QStringLiteral("Kelvar%1 operators").arg(n + 1),
                      qPrintable(code));
         }
     }
