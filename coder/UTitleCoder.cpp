@@ -121,7 +121,7 @@ struct TTitleCoder::TRowQueue {
     // changed after; each prepared by the thread that claims it, in entry order.
     std::shared_ptr<const TTextBlock> descriptionTexts;
     std::vector<TDescriptionSlices> descriptions; // by entry
-    size_t descriptionsClaimed = 0; // entries whose description a thread has taken on
+    size_t descriptionsClaimed = 0;               // entries whose description a thread has taken on
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
@@ -481,7 +481,7 @@ void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
 }
 
 std::vector<std::pair<QString, QString>> TTitleCoder::descriptionTexts(const TTextBlock& block,
-                                                                        const TDescriptionSlices& slices) {
+                                                                       const TDescriptionSlices& slices) {
     // Cut from the rows' UTF-8, so that only the first sentence is converted.
     std::vector<std::pair<QString, QString>> texts;
     texts.reserve(std::size(kLanguages));
