@@ -41,9 +41,11 @@ public:
     }
 };
 
+// Serves events as the program's own loop does: asleep until one comes, so that the UI
+// thread takes no core from the workers while it waits.
 void serveUntil(const std::function<bool()>& done) {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 QStringList readTitles(const QString& path, int column) {
