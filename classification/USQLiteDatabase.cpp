@@ -125,7 +125,20 @@ TTextSlice TSQLiteTable::FieldSlice(int field) const {
     return values()[static_cast<size_t>(fRow) * static_cast<size_t>(ColumnCount()) + static_cast<size_t>(field)];
 }
 
+namespace {
+
+// The engine's memory statistics, which nothing here reads, put one lock around every
+// allocation of every connection: two threads coding titles on their own connections
+// would queue on it. They can only be switched off before the engine starts, which the
+// first database opened comes before; later calls change nothing.
+void switchOffMemoryStatistics() {
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
+} // namespace
+
 TSQLiteDatabase::TSQLiteDatabase(const QString& FileName) {
+    switchOffMemoryStatistics();
     // No mutex of the engine's own: fLock already serializes every use of the connection,
     // and the engine's would be taken again for each value read.
     const int result = sqlite3_open_v2(readOnlyUri(FileName).constData(), &fDB,

@@ -594,7 +594,9 @@ void TTitleCoder::execute(const char* sql) {
 
 void TTitleCoder::openConnection() {
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    // fLock serialises every use of the connection: the engine's own mutex is not needed.
+    const int opened =
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX, nullptr);
     fIndex.reset(db);
     if (opened != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not open the title index: ") +
