@@ -171,9 +171,10 @@ int main(int argc, char** argv) {
                      import.readAllStandardError().constData());
         return 0;
     }
+    // The database layer starts the engine, as in the program, before the made-up database is written.
+    TCodedDatabase esco = open(escoPath);
     const QString syntheticPath = folder.filePath(QStringLiteral("synthetic.db"));
     writeSynthetic(escoPath, syntheticPath);
-    TCodedDatabase esco = open(escoPath);
     TCodedDatabase synthetic = open(syntheticPath);
     QStringList titles = sampleTitles(*esco.database);
     std::printf("ESCO: %d occupations, %d labels; synthetic: %d occupations, %d labels; %lld sample titles\n",
