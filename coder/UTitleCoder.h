@@ -90,7 +90,7 @@ private:
                               const std::vector<std::pair<QString, QString>>& texts, TIndexedColumn& column,
                               std::vector<QString>& newWords);
     static std::vector<std::pair<QString, QString>> descriptionTexts(const TTextBlock& block,
-                                                                      const TDescriptionSlices& slices);
+                                                                     const TDescriptionSlices& slices);
     void prepareDescription(TRowQueue& queue, size_t entry);
     void addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts);
     void addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts);

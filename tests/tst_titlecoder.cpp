@@ -326,10 +326,11 @@ private slots:
         };
         QString sql = kClassificationSchema;
         for (int n = 0; n < kOccupations; ++n)
-            sql += QStringLiteral("insert into occupation values (%1, '%2', '', '%3', '', '', '%4. Oils them.', '', '');")
-                       .arg(n + 1)
-                       .arg(codeOf(n), hasTitles(n) ? QStringLiteral("Kelvar%1 operators").arg(n + 1) : QString(),
-                            descriptionOf(n));
+            sql +=
+                QStringLiteral("insert into occupation values (%1, '%2', '', '%3', '', '', '%4. Oils them.', '', '');")
+                    .arg(n + 1)
+                    .arg(codeOf(n), hasTitles(n) ? QStringLiteral("Kelvar%1 operators").arg(n + 1) : QString(),
+                         descriptionOf(n));
         FixtureDatabase fixture(sql);
         TSQLiteDatabase database(fixture.path());
         TTitleCoder coder(database);
