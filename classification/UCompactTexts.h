@@ -32,6 +32,10 @@ public:
     void fit();
     const char* data() const { return fData ? fData : ""; }
     std::size_t size() const { return fSize; }
+    // The UTF-8 text a slice of the block holds.
+    QUtf8StringView text(const TTextSlice& slice) const {
+        return {data() + slice.offset, static_cast<qsizetype>(slice.length)};
+    }
 
 private:
     void reserve(std::size_t capacity);
@@ -54,11 +58,7 @@ public:
         : fBlock(std::move(block)), fSlices(slices) {}
 
     QString text(std::size_t field) const { return QString::fromUtf8(utf8(field)); }
-    QUtf8StringView utf8(std::size_t field) const {
-        const TTextSlice& slice = fSlices[field];
-        return fBlock ? QUtf8StringView(fBlock->data() + slice.offset, static_cast<qsizetype>(slice.length))
-                      : QUtf8StringView();
-    }
+    QUtf8StringView utf8(std::size_t field) const { return fBlock ? fBlock->text(fSlices[field]) : QUtf8StringView(); }
     // Replaces one text: the record's texts move to a block of their own.
     void setText(std::size_t field, const QString& text) {
         auto block = std::make_shared<TTextBlock>();

@@ -105,8 +105,8 @@ int TSQLiteTable::FieldIndex(const QString& fieldName) const {
 QString TSQLiteTable::FieldAsString(int field) const { return QString::fromUtf8(FieldAsUtf8(field)); }
 
 QByteArrayView TSQLiteTable::FieldAsUtf8(int field) const {
-    const TTextSlice slice = FieldSlice(field);
-    return {fTexts->data() + slice.offset, static_cast<qsizetype>(slice.length)};
+    const QUtf8StringView text = fTexts->text(FieldSlice(field));
+    return {text.data(), text.size()};
 }
 
 std::int32_t TSQLiteTable::FieldAsInteger(int field) const {

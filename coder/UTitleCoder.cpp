@@ -486,9 +486,8 @@ std::vector<std::pair<QString, QString>> TTitleCoder::descriptionTexts(const TTe
     std::vector<std::pair<QString, QString>> texts;
     texts.reserve(std::size(kLanguages));
     for (size_t language = 0; language < std::size(kLanguages); ++language) {
-        const TTextSlice slice = slices[language];
-        texts.emplace_back(kLanguages[language],
-                           firstSentence(QByteArrayView(block.data() + slice.offset, qsizetype(slice.length))));
+        const QUtf8StringView text = block.text(slices[language]);
+        texts.emplace_back(kLanguages[language], firstSentence(QByteArrayView(text.data(), text.size())));
     }
     return texts;
 }

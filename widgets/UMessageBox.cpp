@@ -7,9 +7,9 @@
 
 namespace {
 
-// A message box reads in the direction of the page that shows it: a window does not take
-// its parent's direction by itself.
-void followParent(QMessageBox& box, const QWidget* parent) {
+// Every message box goes by one name, and reads in the direction of the page that shows
+// it: a window does not take its parent's direction by itself.
+void setUpBox(QMessageBox& box, const QWidget* parent) {
     box.setObjectName(QStringLiteral("messageBox"));
     if (parent)
         box.setLayoutDirection(parent->layoutDirection());
@@ -17,7 +17,7 @@ void followParent(QMessageBox& box, const QWidget* parent) {
 
 void showModally(const QString& text, const QString& reason, QWidget* parent) {
     QMessageBox box(QMessageBox::NoIcon, TApplication::instance()->Title(), text, QMessageBox::Ok, parent);
-    followParent(box, parent);
+    setUpBox(box, parent);
     box.setInformativeText(reason);
     box.exec();
 }
@@ -30,7 +30,7 @@ void ShowFailure(const QString& text, const QString& reason) { showModally(text,
 
 bool AskToGoOn(const QString& text, const QString& goOn, const QString& goBack, QWidget* parent) {
     QMessageBox box(QMessageBox::Question, TApplication::instance()->Title(), text, QMessageBox::NoButton, parent);
-    followParent(box, parent);
+    setUpBox(box, parent);
     QPushButton* onward = box.addButton(goOn, QMessageBox::AcceptRole);
     QPushButton* back = box.addButton(goBack, QMessageBox::RejectRole);
     box.setDefaultButton(back);
