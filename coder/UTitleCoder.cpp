@@ -2,6 +2,7 @@
 
 #include "classification/USQLiteDatabase.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,10 +46,11 @@ std::vector<std::pair<QString, QString>> TTitleCoder::TEntryTexts::convertedAlte
 struct TTitleCoder::TLabel {
     int entry = 0;
     TKind kind = TKind::Title;
-    QString text;
     int firstTerm = 0; // its words, a run of fLabelTerms
     int endTerm = 0;
-    int head = -1; // the word that names the occupation
+    int head = -1;           // the word that names the occupation
+    int textLength = 0;      // in UTF-8
+    qsizetype textStart = 0; // in its column's text, then in fLabelTexts
 };
 
 // One word of a title being coded. The indexed terms that agree with it (the same stem,
@@ -113,10 +115,6 @@ struct TTitleCoder::TRowQueue {
     size_t ready = 0;              // rows handed over
     size_t taken = 0;              // rows the inserting thread has begun
     bool stopped = false;          // no more rows: all are handed over, or one side failed
-    // The alternative titles, read by the inserting thread while the building one turns
-    // the classification's rows into texts.
-    std::unique_ptr<TSQLiteTable> alternatives;
-    bool alternativesRead = false;
     // The descriptions of the entries, as read, handed over before the first row and not
     // changed after; each prepared by the thread that claims it, in entry order.
     std::shared_ptr<const TTextBlock> descriptionTexts;
@@ -137,7 +135,14 @@ struct TTitleCoder::TIndexBuild {
     // For the titles' words the building thread leaves, and the descriptions' words.
     TTitleAnalyzer analyzer;
     std::vector<std::vector<QStringList>> analyses; // by id of a word of the titles as written
-    std::vector<std::string> terms;                 // by term id, in UTF-8
+    // The terms in UTF-8, one after the other, and where each ends, by term id: every
+    // word of every row looks its terms up, and close together they stay in the cache.
+    std::string termTexts;
+    std::vector<size_t> termEnds;
+    std::string_view term(int id) const {
+        const size_t start = id > 0 ? termEnds[static_cast<size_t>(id) - 1] : 0;
+        return std::string_view(termTexts).substr(start, termEnds[static_cast<size_t>(id)] - start);
+    }
     // By id of a word as written, of the titles (the building thread's word table) and of
     // the descriptions (analyzer's): its parts, a run of partTerms, each part's stems' term ids.
     std::vector<std::pair<int, int>> wordParts;
@@ -261,7 +266,7 @@ int TTitleCoder::tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, co
         };
         if (source->row)
             for (const TIndexedColumn& column : source->row->columns)
-                if (column.text == document)
+                if (document.data() == column.text.constData())
                     return handOver(column);
         return tokenizeDocument(*source->analyzer, context, text, length, token);
     } catch (const std::bad_alloc&) {
@@ -358,9 +363,9 @@ TTitleCoder::TTitleCoder(TSQLiteDatabase& database) {
 }
 
 TTitleCoder::TTitleCoder(const TTitleCoder& other)
-    : fAnalyzer(other.fAnalyzer), fEntries(other.fEntries), fLabels(other.fLabels), fLabelTerms(other.fLabelTerms),
-      fTermIds(other.fTermIds), fTerms(other.fTerms), fSortedTerms(other.fSortedTerms), fExactTerms(fTerms.size(), 0),
-      fPrefixTerms(fTerms.size(), 0), fDocumentFrequency(other.fDocumentFrequency),
+    : fAnalyzer(other.fAnalyzer), fEntries(other.fEntries), fLabels(other.fLabels), fLabelTexts(other.fLabelTexts),
+      fLabelTerms(other.fLabelTerms), fTermIds(other.fTermIds), fTerms(other.fTerms), fSortedTerms(other.fSortedTerms),
+      fExactTerms(fTerms.size(), 0), fPrefixTerms(fTerms.size(), 0), fDocumentFrequency(other.fDocumentFrequency),
       fEntryFrequency(other.fEntryFrequency), fOccupationCount(other.fOccupationCount) {
     openConnection();
     sqlite3_int64 size = 0;
@@ -454,28 +459,39 @@ void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
                                 const std::vector<std::pair<QString, QString>>& texts, TIndexedColumn& column,
                                 std::vector<QString>& newWords) {
     // One text for the index's column, its words found once; they are shared out to the
-    // labels when the row is added.
+    // labels when the row is added. Its UTF-8 is written label by label, so that each
+    // label knows where its text stands there.
     QString joined;
     qsizetype length = 0;
     for (const auto& text : texts)
         length += text.second.size() + 1;
     joined.reserve(length);
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    column.text.resize(toUtf8.requiredSpace(length));
+    char* const utf8 = column.text.data();
+    char* end = utf8;
     column.labels.reserve(texts.size());
     for (const auto& [language, text] : texts) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())
             continue;
-        if (!joined.isEmpty())
+        if (!joined.isEmpty()) {
             joined += u'\n';
+            *end++ = '\n';
+        }
         // English names the occupation last ("sales manager"); Arabic and French first. A
         // description has no head word, and searching its long text for one would be wasted.
         const bool english = kind != TKind::Description &&
                              (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
-        column.labels.push_back({joined.size(), headEnd, TLabel{entry, kind, trimmed, 0, 0, -1}});
+        char* const labelEnd = toUtf8.appendToBuffer(end, trimmed);
+        const TLabel label{.entry = entry, .kind = kind, .textLength = int(labelEnd - end), .textStart = end - utf8};
+        column.labels.push_back({joined.size(), headEnd, label});
         joined += trimmed;
+        end = labelEnd;
     }
-    column.text = joined.toUtf8();
+    column.text.truncate(end - utf8);
+    column.text.squeeze();
     if (!column.labels.empty())
         analyzer.writtenWords(joined, column.words, newWords);
 }
@@ -507,6 +523,8 @@ void TTitleCoder::prepareDescription(TRowQueue& queue, size_t entry) {
 
 void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts) {
     auto& pending = column.labels;
+    const qsizetype textStart = fLabelTexts.size();
+    fLabelTexts += column.text;
     // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
     // without moving.
     column.terms.reserve(2 * static_cast<size_t>(column.text.size()));
@@ -522,7 +540,7 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vecto
         for (int part = firstPart; part < endPart; ++part) {
             const std::array<int, 2>& ids = fBuild->partTerms[static_cast<size_t>(part)];
             for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i) {
-                column.terms += fBuild->terms[static_cast<size_t>(ids[i])];
+                column.terms += fBuild->term(ids[i]);
                 column.tokens.push_back({static_cast<int>(column.terms.size()), i > 0});
             }
             fLabelTerms.push_back(ids);
@@ -543,6 +561,7 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vecto
             continue;
         if (kind != TKind::Description)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
+        label.textStart += textStart;
         const int labelIndex = static_cast<int>(fLabels.size());
         for (int word = label.firstTerm; word < label.endTerm; ++word)
             for (int id : fLabelTerms[static_cast<size_t>(word)])
@@ -576,7 +595,8 @@ int TTitleCoder::termId(const QString& term) {
     fTermIds.insert(term, id);
     fTerms.push_back(term);
     const QByteArray utf8 = term.toUtf8();
-    fBuild->terms.emplace_back(utf8.constData(), static_cast<size_t>(utf8.size()));
+    fBuild->termTexts.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+    fBuild->termEnds.push_back(fBuild->termTexts.size());
     fBuild->countedFor.push_back(-1);
     fDocumentFrequency.push_back(0);
     return id;
@@ -637,15 +657,6 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
     std::exception_ptr insertError;
     std::thread inserter([&] {
         try {
-            std::unique_ptr<TSQLiteTable> alternatives;
-            if (hasAlternatives)
-                alternatives = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
-            {
-                const std::lock_guard lock(queue.lock);
-                queue.alternatives = std::move(alternatives);
-                queue.alternativesRead = true;
-            }
-            queue.changed.notify_all();
             insertRows(queue, prepared);
         } catch (...) {
             insertError = std::current_exception();
@@ -690,11 +701,8 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         queue.changed.notify_all();
         rows.reset();
         std::unique_ptr<TSQLiteTable> alternatives;
-        {
-            std::unique_lock lock(queue.lock);
-            queue.changed.wait(lock, [&] { return queue.alternativesRead || queue.stopped; });
-            alternatives = std::move(queue.alternatives);
-        }
+        if (hasAlternatives)
+            alternatives = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
         if (alternatives)
             readAlternatives(*alternatives, byCode, texts); // the table is kept while its texts are prepared
         size_t labels = 0;
@@ -822,9 +830,10 @@ void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
         addLabels(TKind::Description, row.columns[2], ahead ? build.descriptionWordParts : build.wordParts);
         entry.endLabel = static_cast<int>(fLabels.size());
         sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(i));
+        // Bound as the nul-terminated texts they are, SQLite hands the tokenizer the
+        // columns' own texts rather than copies: it knows them by their place.
         for (int column = 0; column < 3; ++column)
-            sqlite3_bind_text(insert, 2 + column, row.columns[column].text.constData(),
-                              static_cast<int>(row.columns[column].text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2 + column, row.columns[column].text.constData(), -1, SQLITE_STATIC);
         fSource->row = &row;
         const int rc = sqlite3_step(insert);
         fSource->row = nullptr;
@@ -1082,7 +1091,9 @@ TCodingResult TTitleCoder::code(const QString& title, int top) {
     for (size_t i = 0; i < count; ++i) {
         const QString& code = fEntries[static_cast<size_t>(order[i].entry)].code;
         const int score = static_cast<int>(std::lround(100.0 * std::clamp(order[i].score, 0.0, 1.0)));
-        result.suggestions.push_back({code, code.left(4), score, fLabels[static_cast<size_t>(order[i].label)].text});
+        const TLabel& label = fLabels[static_cast<size_t>(order[i].label)];
+        result.suggestions.push_back({code, code.left(4), score,
+                                      QString::fromUtf8(fLabelTexts.constData() + label.textStart, label.textLength)});
     }
     result.status = TCodingResult::TStatus::Coded;
     return result;

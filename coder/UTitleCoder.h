@@ -116,6 +116,7 @@ private:
     std::unique_ptr<TIndexBuild> fBuild;       // the build's state, until it is done
     std::vector<TEntry> fEntries;
     std::vector<TLabel> fLabels;                 // entry by entry; an entry's index is its row id in the index
+    QByteArray fLabelTexts;                      // the labels' texts in UTF-8, one after the other
     std::vector<std::array<int, 2>> fLabelTerms; // label by label, per word: its stems' term ids, -1 for none
     QHash<QString, int> fTermIds;
     std::vector<QString> fTerms;
