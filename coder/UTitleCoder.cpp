@@ -109,6 +109,9 @@ struct TTitleCoder::TIndexedRow {
 // inserting thread until it is inserted; the building thread then frees it.
 struct TTitleCoder::TRowQueue {
     static constexpr size_t kBacklog = 2; // rows waiting, from which the building thread analyses
+    // Rows waiting, at which the building thread waits for half of them to be begun: when
+    // inserting is the slower side, the rows prepared ahead would otherwise pile up.
+    static constexpr size_t kMostWaiting = 64;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<TIndexedRow> rows; // all of them, sized before the first is handed over
@@ -670,17 +673,20 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
     size_t waiting = 0;  // rows handed over and not yet begun, when the last was handed over
     size_t released = 0; // rows inserted and given back
     const auto handOver = [&](bool stop) {
-        size_t inserted;
-        {
-            const std::lock_guard lock(queue.lock);
-            if (queue.stopped)
-                return false;
-            queue.stopped = stop;
-            queue.ready += stop ? 0 : 1;
-            waiting = queue.ready - queue.taken;
-            inserted = queue.taken > 0 ? queue.taken - 1 : 0; // every row before the one begun
-        }
+        std::unique_lock lock(queue.lock);
+        if (queue.stopped)
+            return false;
+        queue.stopped = stop;
+        queue.ready += stop ? 0 : 1;
+        waiting = queue.ready - queue.taken;
+        lock.unlock();
         queue.changed.notify_one();
+        lock.lock();
+        if (waiting >= TRowQueue::kMostWaiting)
+            queue.changed.wait(
+                lock, [&] { return queue.ready - queue.taken <= TRowQueue::kMostWaiting / 2 || queue.stopped; });
+        const size_t inserted = queue.taken > 0 ? queue.taken - 1 : 0; // every row before the one begun
+        lock.unlock();
         // The memory of the inserted rows is given back here, by the thread that took it,
         // and off the inserting thread, which is the busier one.
         for (; released < inserted; ++released)
@@ -790,6 +796,8 @@ bool TTitleCoder::awaitRow(TRowQueue& queue, size_t row) {
                 if (queue.ready <= row)
                     return false;
                 queue.taken = row + 1;
+                lock.unlock();
+                queue.changed.notify_one(); // the building thread may wait for room
                 return true;
             }
             ahead = queue.descriptionsClaimed++;
