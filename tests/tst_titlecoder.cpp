@@ -183,14 +183,46 @@ private slots:
             QVERIFY(result.suggestions[i - 1].score >= result.suggestions[i].score);
     }
 
+    // The labels of a column stand one after the other; after Arabic or accented letters,
+    // which take more than a byte each, a label must still be read from its own start.
+    void answerCarriesTheMatchingLabel_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("first alternative") << "lorry driver"
+                                           << "8332012"
+                                           << "lorry driver";
+        QTest::newRow("second alternative") << "HGV driver"
+                                            << "8332012"
+                                            << "HGV driver";
+        QTest::newRow("accented alternative") << "infirmiere diplomee"
+                                              << "2221014"
+                                              << "infirmière diplômée";
+        QTest::newRow("Arabic title") << "ممرض"
+                                      << "2221014"
+                                      << "ممرض";
+        QTest::newRow("title after Arabic") << "nurse"
+                                            << "2221014"
+                                            << "Nurse";
+        QTest::newRow("last title") << "conducteur poids lourd"
+                                    << "8332012"
+                                    << "Conducteur de poids lourd";
+    }
+
     void answerCarriesTheMatchingLabel() {
-        const TCodingResult result = fCoder.code(QStringLiteral("lorry driver"), 1);
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        const TCodingResult result = fCoder.code(title, 1);
         QCOMPARE(result.suggestions.size(), size_t(1));
         const TCodeSuggestion& best = result.suggestions.front();
-        QCOMPARE(best.code, QStringLiteral("8332012"));
-        QCOMPARE(best.unitGroup, QStringLiteral("8332"));
-        QCOMPARE(best.label, QStringLiteral("lorry driver"));
+        QCOMPARE(best.code, code);
+        QCOMPARE(best.unitGroup, code.left(4));
+        QCOMPARE(best.label, label);
         QVERIFY2(best.score >= 90, qPrintable(QString::number(best.score)));
+    }
+
+    void equalTitlesScoreAlike() {
         const TCodingResult tie = fCoder.code(QStringLiteral("cook"), 2);
         QCOMPARE(tie.suggestions.at(0).score, tie.suggestions.at(1).score);
     }
