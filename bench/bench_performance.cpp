@@ -231,7 +231,10 @@ struct TFramePage {
     TFramePage() {
         settings.setDatabaseFile(databaseFile());
         settings.setLanguage(LangEnglish);
-        QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] { loaded = true; });
+        QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] {
+            loaded = true;
+            loadedPeakMiB = statusKiB("VmHWM:") / 1024.0; // the coder's index is only beginning
+        });
         QObject::connect(frame.findChild<TCodeTitlesPage*>(), &TCodeTitlesPage::indexBuilt, &frame,
                          [this] { indexed = true; });
         frame.initilaize();
@@ -247,6 +250,7 @@ struct TFramePage {
     TframeEnglish frame;
     bool loaded = false;
     bool indexed = false;
+    double loadedPeakMiB = 0;
 };
 
 // Made on first use, gone before the application object.
@@ -416,15 +420,17 @@ std::vector<TRatioReporter::TFigure> figures() {
     };
 }
 
-// Peak memory after start-up against the database file; then what a search of every
-// occupation adds at its peak, against the UTF-8 size of the texts it returns.
+// Peak memory after start-up against the database file, when the tree has loaded and
+// once the coder's index is built too; then what a search of every occupation adds at its
+// peak, against the UTF-8 size of the texts it returns.
 void measureMemory() {
-    page();
+    const double loadedPeakMiB = page().loadedPeakMiB;
     QCoreApplication::processEvents();
     const double fileMiB = static_cast<double>(QFileInfo(databaseFile()).size()) / (1 << 20);
     const double startPeakMiB = statusKiB("VmHWM:") / 1024.0;
-    std::printf("peak memory after start-up: %.1f MiB; database file %.1f MiB; difference %+.1f MiB\n", startPeakMiB,
-                fileMiB, startPeakMiB - fileMiB);
+    std::printf("peak memory after start-up: %.1f MiB, %.1f MiB of it when the tree had loaded (before the coder's "
+                "index); database file %.1f MiB; difference %+.1f MiB, %+.1f MiB before the index\n",
+                startPeakMiB, loadedPeakMiB, fileMiB, startPeakMiB - fileMiB, loadedPeakMiB - fileMiB);
     const size_t textBytes = bareQuery(kCodeSearch, {QStringLiteral("%")});
     resetPeak();
     const double beforeMiB = statusKiB("VmRSS:") / 1024.0;
