@@ -46,11 +46,12 @@ std::vector<std::pair<QString, QString>> TTitleCoder::TEntryTexts::convertedAlte
 struct TTitleCoder::TLabel {
     int entry = 0;
     TKind kind = TKind::Title;
-    int firstTerm = 0; // its words, a run of fLabelTerms
+    int firstTerm = 0; // its words, a run of fLabelParts
     int endTerm = 0;
-    int head = -1;           // the word that names the occupation
-    int textLength = 0;      // in UTF-8
-    qsizetype textStart = 0; // in its column's text, then in fLabelTexts
+    int head = -1;     // the word that names the occupation
+    int textBlock = 0; // its text: in UTF-8, in fLabelTexts[textBlock]
+    int textStart = 0; // (in its column's text until the row is added)
+    int textLength = 0;
 };
 
 // One word of a title being coded. The indexed terms that agree with it (the same stem,
@@ -147,10 +148,9 @@ struct TTitleCoder::TIndexBuild {
         return std::string_view(termTexts).substr(start, termEnds[static_cast<size_t>(id)] - start);
     }
     // By id of a word as written, of the titles (the building thread's word table) and of
-    // the descriptions (analyzer's): its parts, a run of partTerms, each part's stems' term ids.
+    // the descriptions (analyzer's): its parts, a run of fPartTerms.
     std::vector<std::pair<int, int>> wordParts;
     std::vector<std::pair<int, int>> descriptionWordParts;
-    std::vector<std::array<int, 2>> partTerms;
     std::vector<int> countedFor; // by term id: the last label counted
     // The descriptions it prepared ahead of their rows, by entry.
     std::vector<TIndexedColumn> descriptionColumns;
@@ -367,9 +367,10 @@ TTitleCoder::TTitleCoder(TSQLiteDatabase& database) {
 
 TTitleCoder::TTitleCoder(const TTitleCoder& other)
     : fAnalyzer(other.fAnalyzer), fEntries(other.fEntries), fLabels(other.fLabels), fLabelTexts(other.fLabelTexts),
-      fLabelTerms(other.fLabelTerms), fTermIds(other.fTermIds), fTerms(other.fTerms), fSortedTerms(other.fSortedTerms),
-      fExactTerms(fTerms.size(), 0), fPrefixTerms(fTerms.size(), 0), fDocumentFrequency(other.fDocumentFrequency),
-      fEntryFrequency(other.fEntryFrequency), fOccupationCount(other.fOccupationCount) {
+      fLabelParts(other.fLabelParts), fPartTerms(other.fPartTerms), fTermIds(other.fTermIds), fTerms(other.fTerms),
+      fSortedTerms(other.fSortedTerms), fExactTerms(fTerms.size(), 0), fPrefixTerms(fTerms.size(), 0),
+      fDocumentFrequency(other.fDocumentFrequency), fEntryFrequency(other.fEntryFrequency),
+      fOccupationCount(other.fOccupationCount) {
     openConnection();
     sqlite3_int64 size = 0;
     unsigned char* image = sqlite3_serialize(other.fIndex.get(), "main", &size, 0);
@@ -488,7 +489,8 @@ void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
                              (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
         char* const labelEnd = toUtf8.appendToBuffer(end, trimmed);
-        const TLabel label{.entry = entry, .kind = kind, .textLength = int(labelEnd - end), .textStart = end - utf8};
+        const TLabel label{
+            .entry = entry, .kind = kind, .textStart = int(end - utf8), .textLength = int(labelEnd - end)};
         column.labels.push_back({joined.size(), headEnd, label});
         joined += trimmed;
         end = labelEnd;
@@ -526,8 +528,7 @@ void TTitleCoder::prepareDescription(TRowQueue& queue, size_t entry) {
 
 void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts) {
     auto& pending = column.labels;
-    const qsizetype textStart = fLabelTexts.size();
-    fLabelTexts += column.text;
+    const int textStart = addLabelText(column.text);
     // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
     // without moving.
     column.terms.reserve(2 * static_cast<size_t>(column.text.size()));
@@ -541,19 +542,19 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vecto
             ++current;
         auto& label = pending[current];
         for (int part = firstPart; part < endPart; ++part) {
-            const std::array<int, 2>& ids = fBuild->partTerms[static_cast<size_t>(part)];
+            const std::array<int, 2>& ids = fPartTerms[static_cast<size_t>(part)];
             for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i) {
                 column.terms += fBuild->term(ids[i]);
                 column.tokens.push_back({static_cast<int>(column.terms.size()), i > 0});
             }
-            fLabelTerms.push_back(ids);
+            fLabelParts.push_back(part);
             ++label.words;
             if (word.start < label.headEnd)
                 ++label.wordsBeforeHeadEnd;
         }
     }
     std::vector<int>& countedFor = fBuild->countedFor;
-    int nextTerm = static_cast<int>(fLabelTerms.size());
+    int nextTerm = static_cast<int>(fLabelParts.size());
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) { // the labels' words follow each other
         it->label.endTerm = nextTerm;
         nextTerm -= it->words;
@@ -564,10 +565,11 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vecto
             continue;
         if (kind != TKind::Description)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
+        label.textBlock = static_cast<int>(fLabelTexts.size()) - 1;
         label.textStart += textStart;
         const int labelIndex = static_cast<int>(fLabels.size());
         for (int word = label.firstTerm; word < label.endTerm; ++word)
-            for (int id : fLabelTerms[static_cast<size_t>(word)])
+            for (int id : wordTerms(word))
                 if (id >= 0 && countedFor[static_cast<size_t>(id)] != labelIndex) {
                     countedFor[static_cast<size_t>(id)] = labelIndex;
                     ++fDocumentFrequency[static_cast<size_t>(id)];
@@ -576,18 +578,29 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vecto
     }
 }
 
+int TTitleCoder::addLabelText(const QByteArray& text) {
+    // Blocks that never move: growing one text would copy it whole, and for a while hold
+    // it twice.
+    constexpr qsizetype kBlockSize = 1 << 20;
+    if (fLabelTexts.empty() || fLabelTexts.back().capacity() - fLabelTexts.back().size() < text.size())
+        fLabelTexts.emplace_back().reserve(std::max(kBlockSize, text.size()));
+    QByteArray& block = fLabelTexts.back();
+    const auto start = static_cast<int>(block.size());
+    block += text;
+    return start;
+}
+
 void TTitleCoder::addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts) {
     // Ids of words as written come in order, each new one after the last: its parts'
     // terms are looked up once.
-    TIndexBuild& build = *fBuild;
-    const int first = static_cast<int>(build.partTerms.size());
+    const int first = static_cast<int>(fPartTerms.size());
     for (const auto& terms : analysis) {
         std::array<int, 2> ids{-1, -1};
         for (qsizetype i = 0; i < terms.size() && i < 2; ++i)
             ids[static_cast<size_t>(i)] = termId(terms.at(i));
-        build.partTerms.push_back(ids);
+        fPartTerms.push_back(ids);
     }
-    wordParts.emplace_back(first, static_cast<int>(build.partTerms.size()));
+    wordParts.emplace_back(first, static_cast<int>(fPartTerms.size()));
 }
 
 int TTitleCoder::termId(const QString& term) {
@@ -752,7 +765,7 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
     std::vector<int> lastEntry(fTerms.size(), -1);
     for (const TLabel& label : fLabels)
         for (int word = label.firstTerm; word < label.endTerm; ++word)
-            for (int id : fLabelTerms[static_cast<size_t>(word)])
+            for (int id : wordTerms(word))
                 if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
                     lastEntry[static_cast<size_t>(id)] = label.entry;
                     ++fEntryFrequency[static_cast<size_t>(id)];
@@ -989,7 +1002,7 @@ double TTitleCoder::labelScore(const TLabel& label, const std::vector<TQueryTerm
     double labelCovered = 0, head = 0;
     for (int w = label.firstTerm; w < label.endTerm; ++w) {
         TTermMask wordExact = 0, wordPrefix = 0;
-        for (int id : fLabelTerms[static_cast<size_t>(w)])
+        for (int id : wordTerms(w))
             if (id >= 0) {
                 wordExact |= fExactTerms[static_cast<size_t>(id)];
                 wordPrefix |= fPrefixTerms[static_cast<size_t>(id)];
@@ -1100,8 +1113,10 @@ TCodingResult TTitleCoder::code(const QString& title, int top) {
         const QString& code = fEntries[static_cast<size_t>(order[i].entry)].code;
         const int score = static_cast<int>(std::lround(100.0 * std::clamp(order[i].score, 0.0, 1.0)));
         const TLabel& label = fLabels[static_cast<size_t>(order[i].label)];
-        result.suggestions.push_back({code, code.left(4), score,
-                                      QString::fromUtf8(fLabelTexts.constData() + label.textStart, label.textLength)});
+        result.suggestions.push_back(
+            {code, code.left(4), score,
+             QString::fromUtf8(fLabelTexts[static_cast<size_t>(label.textBlock)].constData() + label.textStart,
+                               label.textLength)});
     }
     result.status = TCodingResult::TStatus::Coded;
     return result;

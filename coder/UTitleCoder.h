@@ -93,6 +93,7 @@ private:
                                                                      const TDescriptionSlices& slices);
     void prepareDescription(TRowQueue& queue, size_t entry);
     void addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts);
+    int addLabelText(const QByteArray& text);
     void addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts);
     void openConnection();
     void openIndex();
@@ -106,6 +107,9 @@ private:
     std::vector<TCandidate> candidates(const QString& expression);
     double labelScore(const TLabel& label, const std::vector<TQueryTerm>& terms) const;
     int termId(const QString& term);
+    const std::array<int, 2>& wordTerms(int labelWord) const {
+        return fPartTerms[static_cast<size_t>(fLabelParts[static_cast<size_t>(labelWord)])];
+    }
     static int tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
                         int (*token)(void*, int, const char*, int, int, int));
     void execute(const char* sql);
@@ -115,9 +119,10 @@ private:
     std::unique_ptr<TTokenizerSource> fSource; // what the full-text table's tokenizer reads
     std::unique_ptr<TIndexBuild> fBuild;       // the build's state, until it is done
     std::vector<TEntry> fEntries;
-    std::vector<TLabel> fLabels;                 // entry by entry; an entry's index is its row id in the index
-    QByteArray fLabelTexts;                      // the labels' texts in UTF-8, one after the other
-    std::vector<std::array<int, 2>> fLabelTerms; // label by label, per word: its stems' term ids, -1 for none
+    std::vector<TLabel> fLabels;                // entry by entry; an entry's index is its row id in the index
+    std::vector<QByteArray> fLabelTexts;        // the labels' texts in UTF-8, one after the other, in blocks
+    std::vector<int> fLabelParts;               // label by label, per word: its part of a word, in fPartTerms
+    std::vector<std::array<int, 2>> fPartTerms; // by part of a word as written: its stems' term ids, -1 for none
     QHash<QString, int> fTermIds;
     std::vector<QString> fTerms;
     std::vector<std::pair<QString, int>> fSortedTerms; // for the terms a stem begins

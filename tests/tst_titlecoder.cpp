@@ -385,6 +385,32 @@ private slots:
         }
     }
 
+    // The labels' texts are kept in blocks of a mebibyte: a title read back from a later
+    // block is still its own.
+    void labelTextsBeyondTheFirstBlock() {
+        constexpr int kOccupations = 150;
+        const QString longWord(50, u'q');
+        QStringList padding;
+        for (int i = 0; i < 160; ++i)
+            padding.append(longWord);
+        const QString description = padding.join(u' '); // about 8 KB, one sentence
+        QString sql = kClassificationSchema;
+        for (int n = 0; n < kOccupations; ++n)
+            sql += QStringLiteral("insert into occupation values (%1, '9%2', '', 'Kelvar%1 operators', '', '', '%3', "
+                                  "'', '');")
+                       .arg(n + 1)
+                       .arg(n + 1, 6, 10, QChar(u'0'))
+                       .arg(description);
+        FixtureDatabase fixture(sql);
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        for (int n = 0; n < kOccupations; ++n) {
+            const TCodingResult result = coder.code(QStringLiteral("kelvar%1").arg(n + 1), 1);
+            QVERIFY2(!result.suggestions.empty(), qPrintable(QString::number(n + 1)));
+            QCOMPARE(result.suggestions.front().label, QStringLiteral("Kelvar%1 operators").arg(n + 1));
+        }
+    }
+
     void databaseWithoutAlternativeTitles() {
         FixtureDatabase bare(kClassificationSchema + occupationRow(1, "2221014", "Nurse"));
         TSQLiteDatabase database(bare.path());
