@@ -48,10 +48,8 @@ struct TTitleCoder::TLabel {
     TKind kind = TKind::Title;
     int firstTerm = 0; // its words, a run of fLabelParts
     int endTerm = 0;
-    int head = -1;     // the word that names the occupation
-    int textBlock = 0; // its text: in UTF-8, in fLabelTexts[textBlock]
-    int textStart = 0; // (in its column's text until the row is added)
-    int textLength = 0;
+    int head = -1;   // the word that names the occupation
+    TTextSlice text; // in fLabelTexts (in its column's text until the row is added)
 };
 
 // One word of a title being coded. The indexed terms that agree with it (the same stem,
@@ -490,7 +488,9 @@ void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
         char* const labelEnd = toUtf8.appendToBuffer(end, trimmed);
         const TLabel label{
-            .entry = entry, .kind = kind, .textStart = int(end - utf8), .textLength = int(labelEnd - end)};
+            .entry = entry,
+            .kind = kind,
+            .text = {static_cast<std::uint32_t>(end - utf8), static_cast<std::uint32_t>(labelEnd - end)}};
         column.labels.push_back({joined.size(), headEnd, label});
         joined += trimmed;
         end = labelEnd;
@@ -528,7 +528,9 @@ void TTitleCoder::prepareDescription(TRowQueue& queue, size_t entry) {
 
 void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts) {
     auto& pending = column.labels;
-    const int textStart = addLabelText(column.text);
+    // The labels' texts are kept, for the label that matched; the rest of the row goes.
+    const auto textStart = static_cast<std::uint32_t>(fLabelTexts->size());
+    fLabelTexts->append(column.text.constData(), static_cast<size_t>(column.text.size()));
     // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
     // without moving.
     column.terms.reserve(2 * static_cast<size_t>(column.text.size()));
@@ -565,8 +567,7 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vecto
             continue;
         if (kind != TKind::Description)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
-        label.textBlock = static_cast<int>(fLabelTexts.size()) - 1;
-        label.textStart += textStart;
+        label.text.offset += textStart;
         const int labelIndex = static_cast<int>(fLabels.size());
         for (int word = label.firstTerm; word < label.endTerm; ++word)
             for (int id : wordTerms(word))
@@ -576,18 +577,6 @@ void TTitleCoder::addLabels(TKind kind, TIndexedColumn& column, const std::vecto
                 }
         fLabels.push_back(std::move(label));
     }
-}
-
-int TTitleCoder::addLabelText(const QByteArray& text) {
-    // Blocks that never move: growing one text would copy it whole, and for a while hold
-    // it twice.
-    constexpr qsizetype kBlockSize = 1 << 20;
-    if (fLabelTexts.empty() || fLabelTexts.back().capacity() - fLabelTexts.back().size() < text.size())
-        fLabelTexts.emplace_back().reserve(std::max(kBlockSize, text.size()));
-    QByteArray& block = fLabelTexts.back();
-    const auto start = static_cast<int>(block.size());
-    block += text;
-    return start;
 }
 
 void TTitleCoder::addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts) {
@@ -760,6 +749,7 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
     fAnalyzer.addAnalyses(std::move(fBuild->analyses));
     fAnalyzer.addStems(std::move(fBuild->analyzer));
     fBuild.reset();
+    fLabelTexts->fit();
     // How many entries hold each term: an entry's labels are a run of fLabels.
     fEntryFrequency.assign(fTerms.size(), 0);
     std::vector<int> lastEntry(fTerms.size(), -1);
@@ -1113,10 +1103,7 @@ TCodingResult TTitleCoder::code(const QString& title, int top) {
         const QString& code = fEntries[static_cast<size_t>(order[i].entry)].code;
         const int score = static_cast<int>(std::lround(100.0 * std::clamp(order[i].score, 0.0, 1.0)));
         const TLabel& label = fLabels[static_cast<size_t>(order[i].label)];
-        result.suggestions.push_back(
-            {code, code.left(4), score,
-             QString::fromUtf8(fLabelTexts[static_cast<size_t>(label.textBlock)].constData() + label.textStart,
-                               label.textLength)});
+        result.suggestions.push_back({code, code.left(4), score, QString::fromUtf8(fLabelTexts->text(label.text))});
     }
     result.status = TCodingResult::TStatus::Coded;
     return result;

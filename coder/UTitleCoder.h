@@ -93,7 +93,6 @@ private:
                                                                      const TDescriptionSlices& slices);
     void prepareDescription(TRowQueue& queue, size_t entry);
     void addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts);
-    int addLabelText(const QByteArray& text);
     void addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts);
     void openConnection();
     void openIndex();
@@ -119,8 +118,9 @@ private:
     std::unique_ptr<TTokenizerSource> fSource; // what the full-text table's tokenizer reads
     std::unique_ptr<TIndexBuild> fBuild;       // the build's state, until it is done
     std::vector<TEntry> fEntries;
-    std::vector<TLabel> fLabels;                // entry by entry; an entry's index is its row id in the index
-    std::vector<QByteArray> fLabelTexts;        // the labels' texts in UTF-8, one after the other, in blocks
+    std::vector<TLabel> fLabels; // entry by entry; an entry's index is its row id in the index
+    // The labels' texts in UTF-8, one after the other; shared with copies once built.
+    std::shared_ptr<TTextBlock> fLabelTexts = std::make_shared<TTextBlock>();
     std::vector<int> fLabelParts;               // label by label, per word: its part of a word, in fPartTerms
     std::vector<std::array<int, 2>> fPartTerms; // by part of a word as written: its stems' term ids, -1 for none
     QHash<QString, int> fTermIds;

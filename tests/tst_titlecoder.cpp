@@ -385,9 +385,9 @@ private slots:
         }
     }
 
-    // The labels' texts are kept in blocks of a mebibyte: a title read back from a later
-    // block is still its own.
-    void labelTextsBeyondTheFirstBlock() {
+    // The labels' texts are kept in one growing block: a title read back from beyond its
+    // first mebibyte, after the block has moved to memory of its own, is still its own.
+    void labelTextsBeyondTheFirstMebibyte() {
         constexpr int kOccupations = 150;
         const QString longWord(50, u'q');
         QStringList padding;
