@@ -690,9 +690,10 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         const size_t inserted = queue.taken > 0 ? queue.taken - 1 : 0; // every row before the one begun
         lock.unlock();
         // The memory of the inserted rows is given back here, by the thread that took it,
-        // and off the inserting thread, which is the busier one.
+        // and off the inserting thread, which is the busier one. A row is moved out to
+        // be freed: assigned an empty one, its strings would keep their buffers.
         for (; released < inserted; ++released)
-            queue.rows[released] = {};
+            TIndexedRow(std::move(queue.rows[released]));
         return true;
     };
     try {
