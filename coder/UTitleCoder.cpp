@@ -24,12 +24,12 @@ struct TTitleCoder::TEntry {
     int endLabel = 0;
 };
 
-// The titles of one entry as read: per kind, (language, text) pairs. The alternative
-// titles stay in the UTF-8 of their rows until the entry's row is prepared, so that
-// reading them, which the first row waits for, converts nothing; the descriptions stay
-// in theirs for whichever thread prepares them.
+// The titles of one entry as read. They stay in the UTF-8 of their rows until the
+// entry's row is prepared, so that reading them, which the first row waits for, converts
+// nothing, and so that they are not held a second time, in UTF-16, while the index is
+// built; the descriptions stay in theirs for whichever thread prepares them.
 struct TTitleCoder::TEntryTexts {
-    std::vector<std::pair<QString, QString>> titles;
+    TLanguageSlices titles; // in the rows' text block
     std::vector<std::pair<QString, QByteArrayView>> alternatives;
     std::vector<std::pair<QString, QString>> convertedAlternatives() const;
 };
@@ -117,11 +117,11 @@ struct TTitleCoder::TRowQueue {
     size_t ready = 0;              // rows handed over
     size_t taken = 0;              // rows the inserting thread has begun
     bool stopped = false;          // no more rows: all are handed over, or one side failed
-    // The descriptions of the entries, as read, handed over before the first row and not
-    // changed after; each prepared by the thread that claims it, in entry order.
-    std::shared_ptr<const TTextBlock> descriptionTexts;
-    std::vector<TDescriptionSlices> descriptions; // by entry
-    size_t descriptionsClaimed = 0;               // entries whose description a thread has taken on
+    // The texts of the entries' rows, as read, handed over before the first row and not
+    // changed after. Each description is prepared by the thread that claims it, in entry order.
+    std::shared_ptr<const TTextBlock> rowTexts;
+    std::vector<TLanguageSlices> descriptions; // by entry
+    size_t descriptionsClaimed = 0;            // entries whose description a thread has taken on
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
@@ -399,7 +399,7 @@ constexpr std::string_view kLanguageCodes[] = {"ar", "en", "fr"};
 } // namespace
 
 std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode,
-                                                               std::vector<TDescriptionSlices>& descriptions) {
+                                                               std::vector<TLanguageSlices>& descriptions) {
     std::vector<TEntryTexts> texts;
     for (; !rows.Eof(); rows.Next()) {
         const QString code = rows.FieldAsString(0).trimmed();
@@ -409,10 +409,10 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& row
         byCode.insert(code, static_cast<int>(fEntries.size()));
         fEntries.push_back({code, occupation, 0, 0, 0, 0});
         TEntryTexts entry;
-        TDescriptionSlices& description = descriptions.emplace_back();
-        for (int language = 0; language < 3; ++language) {
-            entry.titles.emplace_back(kLanguages[language], rows.FieldAsString(1 + language));
-            description[static_cast<size_t>(language)] = rows.FieldSlice(4 + language);
+        TLanguageSlices& description = descriptions.emplace_back();
+        for (size_t language = 0; language < std::size(kLanguages); ++language) {
+            entry.titles[language] = rows.FieldSlice(1 + static_cast<int>(language));
+            description[language] = rows.FieldSlice(4 + static_cast<int>(language));
         }
         texts.push_back(std::move(entry));
     }
@@ -501,14 +501,16 @@ void TTitleCoder::prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
         analyzer.writtenWords(joined, column.words, newWords);
 }
 
-std::vector<std::pair<QString, QString>> TTitleCoder::descriptionTexts(const TTextBlock& block,
-                                                                       const TDescriptionSlices& slices) {
-    // Cut from the rows' UTF-8, so that only the first sentence is converted.
+std::vector<std::pair<QString, QString>> TTitleCoder::languageTexts(TKind kind, const TTextBlock& block,
+                                                                    const TLanguageSlices& slices) {
+    // A description is cut from the rows' UTF-8, so that only its first sentence is converted.
     std::vector<std::pair<QString, QString>> texts;
     texts.reserve(std::size(kLanguages));
     for (size_t language = 0; language < std::size(kLanguages); ++language) {
         const QUtf8StringView text = block.text(slices[language]);
-        texts.emplace_back(kLanguages[language], firstSentence(QByteArrayView(text.data(), text.size())));
+        const QByteArrayView utf8(text.data(), text.size());
+        texts.emplace_back(kLanguages[language],
+                           kind == TKind::Description ? firstSentence(utf8) : QString::fromUtf8(utf8));
     }
     return texts;
 }
@@ -519,8 +521,8 @@ void TTitleCoder::prepareDescription(TRowQueue& queue, size_t entry) {
     TIndexBuild& build = *fBuild;
     std::vector<QString> newWords;
     prepareColumn(build.analyzer, static_cast<int>(entry), TKind::Description,
-                  descriptionTexts(*queue.descriptionTexts, queue.descriptions[entry]), build.descriptionColumns[entry],
-                  newWords);
+                  languageTexts(TKind::Description, *queue.rowTexts, queue.descriptions[entry]),
+                  build.descriptionColumns[entry], newWords);
     for (const QString& word : newWords)
         addWord(build.analyzer.wordAnalysis(word), build.descriptionWordParts);
     build.describedAhead[entry] = true;
@@ -698,13 +700,14 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
     };
     try {
         QHash<QString, int> byCode;
-        std::vector<TDescriptionSlices> descriptions;
+        std::vector<TLanguageSlices> descriptions;
         std::vector<TEntryTexts> texts = readEntries(*rows, byCode, descriptions);
         fBuild->descriptionColumns.resize(fEntries.size());
         fBuild->describedAhead.resize(fEntries.size());
+        const std::shared_ptr<const TTextBlock> rowTexts = rows->Texts();
         {
             const std::lock_guard lock(queue.lock);
-            queue.descriptionTexts = rows->Texts();
+            queue.rowTexts = rowTexts;
             queue.descriptions = std::move(descriptions);
         }
         queue.changed.notify_all();
@@ -716,18 +719,19 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
             readAlternatives(*alternatives, byCode, texts); // the table is kept while its texts are prepared
         size_t labels = 0;
         for (const TEntryTexts& entry : texts)
-            labels += entry.titles.size() + entry.alternatives.size() + std::tuple_size_v<TDescriptionSlices>;
+            labels += entry.titles.size() + entry.alternatives.size() + std::tuple_size_v<TLanguageSlices>;
         fLabels.reserve(labels);
         queue.rows.resize(fEntries.size()); // the inserting thread reads a row once it is handed over
         for (size_t i = 0; i < fEntries.size(); ++i) {
             const int entry = static_cast<int>(i);
             TIndexedRow& row = queue.rows[i];
-            prepareColumn(fAnalyzer, entry, TKind::Title, texts[i].titles, row.columns[0], row.newWords);
+            prepareColumn(fAnalyzer, entry, TKind::Title, languageTexts(TKind::Title, *rowTexts, texts[i].titles),
+                          row.columns[0], row.newWords);
             prepareColumn(fAnalyzer, entry, TKind::Alternative, texts[i].convertedAlternatives(), row.columns[1],
                           row.newWords);
             if (claimDescription(queue, i))
                 prepareColumn(fAnalyzer, entry, TKind::Description,
-                              descriptionTexts(*queue.descriptionTexts, queue.descriptions[i]), row.columns[2],
+                              languageTexts(TKind::Description, *rowTexts, queue.descriptions[i]), row.columns[2],
                               row.newWords);
             if (waiting >= TRowQueue::kBacklog)
                 for (const QString& word : row.newWords)

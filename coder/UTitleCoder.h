@@ -73,7 +73,7 @@ private:
     struct TCandidate;
 
     struct TEntryTexts;
-    using TDescriptionSlices = std::array<TTextSlice, 3>; // ar, en, fr, in the rows' text block
+    using TLanguageSlices = std::array<TTextSlice, 3>; // a column in ar, en and fr, in the rows' text block
     struct TIndexedColumn;
     struct TIndexedRow;
     struct TRowQueue;
@@ -83,14 +83,14 @@ private:
     TTitleCoder(const TTitleCoder& other); // under other's lock
 
     std::vector<TEntryTexts> readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode,
-                                         std::vector<TDescriptionSlices>& descriptions);
+                                         std::vector<TLanguageSlices>& descriptions);
     static void readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
                                  std::vector<TEntryTexts>& texts);
     static void prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
                               const std::vector<std::pair<QString, QString>>& texts, TIndexedColumn& column,
                               std::vector<QString>& newWords);
-    static std::vector<std::pair<QString, QString>> descriptionTexts(const TTextBlock& block,
-                                                                     const TDescriptionSlices& slices);
+    static std::vector<std::pair<QString, QString>> languageTexts(TKind kind, const TTextBlock& block,
+                                                                  const TLanguageSlices& slices);
     void prepareDescription(TRowQueue& queue, size_t entry);
     void addLabels(TKind kind, TIndexedColumn& column, const std::vector<std::pair<int, int>>& wordParts);
     void addWord(const std::vector<QStringList>& analysis, std::vector<std::pair<int, int>>& wordParts);
