@@ -1,7 +1,8 @@
 // The windows as a person uses them all day, in each language: grids at their design
 // size and growing with the window, codes never shown cut as if whole after a sideways
-// scroll, every cell drawn in its own direction, copying, the re-sort of the hits shown,
-// the focus after a hit is opened, and the tool tips of tree nodes and title fields.
+// scroll, the rows a grid lets go freed off the UI thread, every cell drawn in its own
+// direction, copying, the re-sort of the hits shown, the focus after a hit is opened,
+// and the tool tips of tree nodes and title fields.
 
 #include "app/UMain.h"
 #include "classification/UOccupation.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWindow>
+#include <thread>
 
 namespace {
 
@@ -69,6 +71,18 @@ public:
     QString cell(int row, int column) const override {
         return QStringLiteral("%1%2 Professional occupation of a long title %3").arg(row).arg(column).arg(row * column);
     }
+};
+
+// Rows that tell on which thread they were freed.
+class TReleaseWitness final : public TGridRows {
+public:
+    explicit TReleaseWitness(std::thread::id& freedOn) : fFreedOn(freedOn) {}
+    ~TReleaseWitness() override { fFreedOn = std::this_thread::get_id(); }
+    int count() const override { return 1; }
+    QString cell(int, int) const override { return QStringLiteral("witness"); }
+
+private:
+    std::thread::id& fFreedOn;
 };
 
 } // namespace
@@ -242,6 +256,20 @@ private slots:
 
     // What is on screen after each step of a scroll is what drawing the grid afresh gives:
     // nothing drawn for the cells' earlier places stays.
+    // The rows a grid stops showing are freed, and off the UI thread: the release of a
+    // large result does not fall on the keystroke that replaced it.
+    void replacedRowsFreedOffTheUiThread() {
+        std::thread::id freedOn;
+        {
+            TStringGrid shown;
+            shown.replaceRows(std::make_unique<TReleaseWitness>(freedOn));
+            shown.replaceRows(std::make_unique<TScrollingRows>());
+            QCOMPARE(shown.model()->rowCount(), TScrollingRows().count());
+        } // a grid that goes frees the rows still waiting first
+        QVERIFY(freedOn != std::thread::id());
+        QVERIFY(freedOn != std::this_thread::get_id());
+    }
+
     void scrolledGridDrawnAfresh_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Qt::Orientation>("direction");
