@@ -41,7 +41,8 @@ const std::array<const char*, scColumns> kSuggestionHeaderKeys{
 const std::array<const char*, ccColumns> kCodedHeaderKeys{
     "MSG_CODE_COL_REVIEW", "MSG_CODE_COL_LINE",   "MSG_CODE_COL_INPUT", "MSG_CODE_COL_CODE",     "MSG_CODE_COL_TITLE",
     "MSG_CODE_COL_SCORE",  "MSG_CODE_COL_SECOND", "MSG_CODE_COL_THIRD", "MSG_CODE_COL_CHOSEN_BY"};
-const std::array<int, scColumns> kSuggestionWidths{70, 230, 200, 50, 230};
+// The suggestions fit the page at its first size: the matched label is seen without scrolling.
+const std::array<int, scColumns> kSuggestionWidths{70, 195, 165, 50, 170};
 const std::array<int, ccColumns> kCodedWidths{60, 45, 180, 70, 180, 50, 150, 150, 80};
 
 // Rows of texts made once.
