@@ -58,9 +58,9 @@ private:
     QTextLine fLine;
 };
 
-// How a cell's text is drawn within the part of the cell that is in view. The text is
-// shaped twice, however it ends: once to cut it, once to lay out what is drawn, which
-// also tells whether what was cut fits at all.
+// How a cell's text is drawn within the part of the cell that is in view. A text that
+// fits is shaped once; one that does not is cut, and what was cut is laid out again,
+// which also tells whether it fits at all.
 std::unique_ptr<TCellText> layoutCell(const QStyleOptionViewItem& item, TShownCell& cell) {
     cell.direction = item.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const auto* view = qobject_cast<const QAbstractItemView*>(item.widget);
@@ -77,8 +77,12 @@ std::unique_ptr<TCellText> layoutCell(const QStyleOptionViewItem& item, TShownCe
     inView.text.clear();
     cell.rect =
         style->subElementRect(QStyle::SE_ItemViewItemText, &inView, item.widget).adjusted(margin, 0, -margin, 0);
-    cell.text = item.fontMetrics.elidedText(item.text, Qt::ElideRight, cell.rect.width());
+    cell.text = item.text;
     auto shown = std::make_unique<TCellText>(cell.text, item.font, cell.direction, cell.rect.width());
+    if (shown->width() <= cell.rect.width())
+        return shown;
+    cell.text = item.fontMetrics.elidedText(item.text, Qt::ElideRight, cell.rect.width());
+    shown = std::make_unique<TCellText>(cell.text, item.font, cell.direction, cell.rect.width());
     // Where not even the ellipsis fits, nothing is drawn rather than part of a text.
     if (qRound(shown->width()) > cell.rect.width()) {
         cell.text.clear();
