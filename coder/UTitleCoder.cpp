@@ -1110,6 +1110,7 @@ TCodingResult TTitleCoder::code(const QString& title, int top) {
         const TLabel& label = fLabels[static_cast<size_t>(order[i].label)];
         result.suggestions.push_back({code, code.left(4), score, QString::fromUtf8(fLabelTexts->text(label.text))});
     }
-    result.status = TCodingResult::TStatus::Coded;
+    // A title that matches only groups above the unit groups suggests no occupation.
+    result.status = result.suggestions.empty() ? TCodingResult::TStatus::NoSuggestion : TCodingResult::TStatus::Coded;
     return result;
 }

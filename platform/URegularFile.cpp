@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -38,7 +39,15 @@ TRegularFile::TRegularFile(const QString& fileName) : fFileName(fileName) {
     fSize = status.st_size;
 }
 
-TRegularFile::~TRegularFile() { ::close(fHandle); }
+TRegularFile::~TRegularFile() {
+    if (fHandle >= 0)
+        ::close(fHandle);
+}
+
+int TRegularFile::release() {
+    ::fcntl(fHandle, F_SETFL, ::fcntl(fHandle, F_GETFL) & ~O_NONBLOCK);
+    return std::exchange(fHandle, -1);
+}
 
 QByteArray TRegularFile::read(qint64 maxSize) {
     QByteArray bytes;

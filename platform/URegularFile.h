@@ -17,6 +17,8 @@ public:
     qint64 size() const { return fSize; }
     // The first maxSize bytes of the file, or all of it when it is shorter.
     QByteArray read(qint64 maxSize);
+    // Hands the open descriptor, made blocking again, to the caller, who closes it.
+    int release();
 
 private:
     QString fFileName;

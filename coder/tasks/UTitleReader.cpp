@@ -1,5 +1,7 @@
 #include "coder/tasks/UTitleReader.h"
 
+#include "platform/UException.h"
+#include "platform/URegularFile.h"
 #include "platform/UTextFile.h"
 
 #include <cerrno>
@@ -39,9 +41,19 @@ void TTitleReader::fail(qint64 line, const QString& message) {
 }
 
 bool TTitleReader::open() {
-    const bool opened = fPath == QLatin1String("-")
-                            ? fFile.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
-                            : (fFile.setFileName(fPath), fFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    if (fRegularFileOnly && fPath != QLatin1String("-")) {
+        try {
+            TRegularFile regular(fPath);
+            fFile.open(regular.release(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+        } catch (const Exception& e) {
+            fail(0, e.Message());
+            return false;
+        }
+    }
+    const bool opened =
+        fFile.isOpen() || (fPath == QLatin1String("-")
+                               ? fFile.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
+                               : (fFile.setFileName(fPath), fFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)));
     if (!opened) {
         fail(0, QStringLiteral("cannot open: %1").arg(fFile.errorString()));
         return false;
@@ -64,6 +76,8 @@ bool TTitleReader::read(const TVisitor& visit) {
     QByteArray start; // enough bytes to recognise a byte-order mark
     bool decoderReady = false;
     for (;;) {
+        if (fCancelled && fCancelled->load())
+            return true;
         // What has arrived, not a full chunk: a pipeline gets each title's rows as soon
         // as its line is in.
         QByteArray chunk(kChunk, Qt::Uninitialized);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,12 @@ public:
     // Refuses, naming the line, a file that is empty or not text and CSV quotes that are
     // not balanced, where a lenient reader takes what it can.
     void setStrict(bool strict) { fStrict = strict; }
+    // Refuses what is not a regular file (a FIFO, a device, a folder) without blocking on
+    // its open, as a file picked in a dialog must be.
+    void setRegularFileOnly(bool regularOnly) { fRegularFileOnly = regularOnly; }
+    // A flag another thread sets to end read() before its next read of the input, even
+    // inside a line that never ends; read() then returns true, as after stop().
+    void setCancelFlag(const std::atomic<bool>* cancelled) { fCancelled = cancelled; }
 
     // Visits every title in order. Returns false, with error() set, when the input
     // cannot be opened or read to its end.
@@ -72,6 +79,8 @@ private:
     bool fLegacyWithoutMark = false;
     bool fStrict = false;
     bool fStopped = false;
+    bool fRegularFileOnly = false;
+    const std::atomic<bool>* fCancelled = nullptr;
     // CSV: the parser, the column's index in the header, the fields of the current record.
     struct CsvDeleter {
         void operator()(csv_parser* parser) const;
