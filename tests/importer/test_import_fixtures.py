@@ -27,6 +27,7 @@ def occupation(key, unit, code, langs=LANGS, modified="2024-01-01T00:00:00Z", **
             "preferredLabel": fields.get(f"{lang}_title", f"{lang} title {key}"),
             "description": fields.get(f"{lang}_description", f"{lang} description {key}"),
             "altLabels": fields.get(f"{lang}_alt", ""),
+            "hiddenLabels": fields.get(f"{lang}_hidden", ""),
         }
     return {"uri": URI + key, "unit": unit, "code": code, "modified": modified, "texts": texts}
 
@@ -59,9 +60,9 @@ class Fixture:
                     text = occ["texts"].get(lang)
                     if text is None:
                         continue
-                    w.writerow(["Occupation", occ["uri"], occ["unit"], text["preferredLabel"], text["altLabels"], "",
-                                "released", occ["modified"], "", "", "", "scheme", text["description"], occ["code"],
-                                ""])
+                    w.writerow(["Occupation", occ["uri"], occ["unit"], text["preferredLabel"], text["altLabels"],
+                                text["hiddenLabels"], "released", occ["modified"], "", "", "", "scheme",
+                                text["description"], occ["code"], ""])
         titles = folder / "groups-ar.csv"
         with open(titles, "w", encoding="utf-8", newline="") as f:
             f.write("# Test titles, not a translation\n")
@@ -214,6 +215,25 @@ class ContentTest(ImporterTestCase):
                 rows = [tuple(row.values()) for row in support.read_rows(self.out, table)]
                 self.assertEqual(rows, expected)
         self.assertEqual(support.column_types(self.out, "occupation", "id"), {"integer"})
+
+    def test_alternative_titles_each_once_in_first_seen_order(self):
+        # Alternative then hidden labels, blanks trimmed, repeats and the
+        # preferred title dropped; the first occurrence decides the order.
+        self.import_fixture(Fixture(["7512"], [
+            occupation("baker", "7512", "7512.1", en_title="baker",
+                       en_alt="pastry cook\nbread maker\n pastry cook \nbaker\n\nbread maker\noven hand",
+                       en_hidden="bred maker\noven hand\npastry cook\nbakker",
+                       ar_title="خباز", ar_alt="خباز\nفران\nفران"),
+        ]))
+        labels = support.read_rows(self.out, "occupation_label", order="rowid")
+        self.assertEqual([(row["code"], row["lang"], row["label"]) for row in labels], [
+            ("7512012", "en", "pastry cook"),
+            ("7512012", "en", "bread maker"),
+            ("7512012", "en", "oven hand"),
+            ("7512012", "en", "bred maker"),
+            ("7512012", "en", "bakker"),
+            ("7512012", "ar", "فران"),
+        ])
 
 
 def set_header(path, replace):
