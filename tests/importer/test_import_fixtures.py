@@ -235,6 +235,24 @@ class ContentTest(ImporterTestCase):
             ("7512012", "ar", "فران"),
         ])
 
+    def test_header_only_occupation_file_is_imported_with_a_warning(self):
+        # The file is there and well formed, so the import goes on without
+        # that language's titles, but says so: an empty download would
+        # otherwise pass unnoticed.
+        for lang, language in (("ar", "Arabic"), ("en", "English"), ("fr", "French")):
+            with self.subTest(lang=lang):
+                shutil.rmtree(self.esco, ignore_errors=True)
+                titles = Fixture(["2221"], [occupation("nurse", "2221", "2221.1")]).write(self.esco)
+                path = self.esco / f"occupations_{lang}.csv"
+                path.write_bytes(path.read_bytes().split(b"\r\n")[0] + b"\r\n")
+                result = self.run_import(titles)
+                self.assertIn(f"occupations_{lang}.csv", result.stderr)
+                self.assertIn("no rows", result.stderr)
+                self.assertIn(f"no {language} occupation titles", result.stderr)
+                nurse = self.entries()["2221014"]
+                for other in LANGS:
+                    self.assertEqual(nurse[f"{other}_title"], "" if other == lang else f"{other} title nurse")
+
 
 def set_header(path, replace):
     """Rewrites the first line of a file."""
@@ -311,6 +329,25 @@ class BadInputTest(ImporterTestCase):
                 titles = self.fixture().write(self.esco)
                 file_name, line = case()
                 self.assert_refused(self.run_import(titles, expect_ok=False), file_name, line)
+
+    def test_repeated_column_is_refused_naming_it(self):
+        # Which of two same-named columns holds the data cannot be told, so
+        # the file is refused, whether the column is read or not.
+        cases = [
+            ("occupations_en.csv", "altLabels,", "preferredLabel,", "preferredLabel"),
+            ("occupations_ar.csv", "hiddenLabels,", "altLabels,", "altLabels"),
+            ("ISCOGroups_fr.csv", "altLabels,", "code,", "code"),
+            ("occupations_fr.csv", "naceCode", "status", "status"),
+            ("occupations_en.csv", "definition,", " description ,", "description"),
+        ]
+        for file_name, old, new, column in cases:
+            with self.subTest(file=file_name, column=column):
+                shutil.rmtree(self.esco, ignore_errors=True)
+                titles = self.fixture().write(self.esco)
+                set_header(self.esco / file_name, lambda header: header.replace(old, new, 1))
+                result = self.run_import(titles, expect_ok=False)
+                self.assert_refused(result, file_name, 1)
+                self.assertIn(f"'{column}'", result.stderr)
 
     def test_more_than_99_occupations_in_a_unit_group(self):
         # Listed backwards: the one reported is the 100th in ESCO code order,
