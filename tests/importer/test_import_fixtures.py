@@ -1,9 +1,13 @@
 """import-esco on small hand-made CSV files laid out like ESCO's download."""
 
+import ast
 import csv
+import fcntl
 import os
 import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 import unittest
 from pathlib import Path
@@ -386,6 +390,75 @@ class BadInputTest(ImporterTestCase):
         self.assertIn("KAVDB", result.stderr)
         self.assertEqual(os.listdir(self.out.parent), ["KAVDB"])
         self.assertEqual(os.listdir(self.out), [])
+
+
+# Runs the importer with a signal sent to it the first time the database write
+# reads its entries, that is when the temporary database exists. Prints the
+# output folder as it is at that moment.
+SIGNAL_DURING_WRITE = """
+import importlib.machinery, importlib.util, os, signal, sys
+script, signal_name, esco, output, titles = sys.argv[1:]
+loader = importlib.machinery.SourceFileLoader("import_esco", script)
+importer = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+loader.exec_module(importer)
+write_database = importer.write_database
+for each in (signal.SIGINT, signal.SIGTERM):
+    signal.signal(each, signal.SIG_DFL)  # as from a terminal, whatever the test runner ignores
+
+class SignalOnFirstRead(list):
+    def __iter__(self):
+        print(sorted(os.listdir(os.path.dirname(output))), flush=True)
+        os.kill(os.getpid(), getattr(signal, signal_name))
+        return super().__iter__()
+
+importer.write_database = lambda output, entries, *rest: write_database(output, SignalOnFirstRead(entries), *rest)
+sys.exit(importer.main([esco, output, "--group-titles", titles]))
+"""
+
+
+class InterruptedImportTest(ImporterTestCase):
+    def fixture(self):
+        return Fixture(["2221"], [occupation("nurse", "2221", "2221.1", en_alt="carer\nnursing aide")])
+
+    def test_leftovers_of_an_interrupted_import_are_removed_and_nothing_else(self):
+        # What a run killed during its write leaves beside the output goes on
+        # the next run; names that only look alike, and the temporary file of
+        # an import still running (it holds a lock on it), stay.
+        folder = self.out.parent
+        folder.mkdir()
+        leftovers = [".KAVDB.k3_x9q0a.tmp", ".KAVDB.k3_x9q0a.tmp-journal", ".KAVDB.zzzzzzzz.tmp-journal"]
+        others = ["notes.txt", "KAVDB.k3_x9q0a.tmp", ".KAVDB.k3_x9q0a.tmp.bak", ".KAVDB.k3x9q0a.tmp",
+                  ".KAVDB.K3_X9Q0A.tmp", ".KAVDB.k3_x9q0a.tmp-wal", ".KAVDB.k3_x9q0a.tmp-journal2",
+                  ".OTHER.k3_x9q0a.tmp", ".KAVDB2.k3_x9q0a.tmp", ".KAVDB.running1.tmp", ".KAVDB.running1.tmp-journal"]
+        for name in leftovers + others:
+            (folder / name).write_bytes(name.encode() * 1000)
+        (folder / ".KAVDB.symlink1.tmp").symlink_to("notes.txt")
+        with open(folder / ".KAVDB.running1.tmp", "rb") as running:
+            fcntl.flock(running, fcntl.LOCK_EX)
+            self.import_fixture(self.fixture())
+        self.assertEqual(sorted(os.listdir(folder)), sorted(others + [".KAVDB.symlink1.tmp", "KAVDB"]))
+        for name in others:
+            self.assertEqual((folder / name).read_bytes(), name.encode() * 1000, name)
+        self.assertEqual(os.readlink(folder / ".KAVDB.symlink1.tmp"), "notes.txt")
+        self.assertEqual(self.entries()["2221014"]["en_title"], "en title nurse")
+
+    def test_signal_during_the_write_removes_the_temporary_file(self):
+        for signal_name in ("SIGTERM", "SIGINT"):
+            with self.subTest(signal_name):
+                shutil.rmtree(self.tmp / "out", ignore_errors=True)
+                self.out.parent.mkdir()
+                self.out.write_bytes(b"previous database")
+                titles = self.fixture().write(self.esco)
+                result = subprocess.run(
+                    [sys.executable, "-c", SIGNAL_DURING_WRITE, support.IMPORT_ESCO, signal_name, self.esco, self.out,
+                     titles], capture_output=True, text=True, encoding="utf-8")
+                self.assertEqual(result.returncode, -getattr(signal, signal_name), result.stderr)
+                at_signal = ast.literal_eval(result.stdout.splitlines()[0])
+                self.assertTrue([name for name in at_signal if name.endswith(".tmp")], at_signal)
+                self.assertEqual(os.listdir(self.out.parent), ["KAVDB"])
+                self.assertEqual(self.out.read_bytes(), b"previous database")
+                self.assertIn("interrupted", result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
 
 
 class CommandLineTest(unittest.TestCase):
