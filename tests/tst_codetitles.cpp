@@ -94,6 +94,7 @@ private:
         QTest::mouseClick(&get<QPushButton>("btnCodeTitles"), Qt::LeftButton);
         QCOMPARE(currentPage(), kCodeTitlesPage);
         QVERIFY(serveUntil([this] { return page().indexReady(); }));
+        markProgramUsed();
     }
     // Types a title and serves events until its suggestions are shown.
     void typeTitle(const QString& title, const QString& firstCode) {

@@ -95,6 +95,9 @@ protected:
     RunningProgram& program() const { return *fProgram; }
     // Starts the program again unless no test function has used it yet.
     void useFreshProgram();
+    // Counts the program as used from now on: a subclass's init that drives it calls this,
+    // so that the function after it still gets a fresh program when it asks for one.
+    void markProgramUsed() { fProgramUsed = true; }
     TWorkspaceFrame& frame() const { return chosenFrame(fLanguage); }
     template <class Control> Control& get(const QString& name) const { return control<Control>(frame(), name); }
     QString text(const QString& key) const { return TestCatalogues::text(fLanguage, key); }
