@@ -1,8 +1,10 @@
 // The Code Titles page of a started program, in each language: suggestions as a title is
 // typed (the latest text wins, nothing before the index is ready), opening a suggestion in
-// the tree, a whole file coded, cancelled, reviewed and saved, and the bad files refused.
+// the tree, a whole file coded, cancelled, reviewed and saved, the bad files and save
+// targets refused, and reads that never end stopped by Cancel and by closing the window.
 
 #include "app/UMain.h"
+#include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCoderWorkers.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ServeUntil.h"
@@ -16,8 +18,10 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -25,6 +29,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +50,8 @@ public:
     bool hold(TThread& worker) override {
         if (!qobject_cast<Worker*>(&worker))
             return false;
+        if (fHeld.isEmpty() && !fFirst)
+            fFirst = &worker;
         fHeld.append(&worker);
         return true;
     }
@@ -59,10 +67,44 @@ public:
         return true;
     }
     qsizetype waiting() const { return fHeld.size(); }
+    // The worker of the first hand-off held, while it lives.
+    const QPointer<TThread>& firstWorker() const { return fFirst; }
 
 private:
     QList<QPointer<TThread>> fHeld;
+    QPointer<TThread> fFirst;
 };
+
+// How far this process has read the file, through a descriptor it holds on it; -1 while it
+// holds none.
+qint64 readOffset(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(QFile::symLinkTarget(descriptors.filePath(descriptor))).canonicalFilePath() != file)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + descriptor);
+        if (info.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : info.readAll().split('\n'))
+                if (line.startsWith("pos:"))
+                    return line.mid(4).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Picks the item in the column picker once it shows.
+void pickColumnWhenAsked(const QString& item) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, item] {
+        auto* picker = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        poll->deleteLater();
+        picker->setTextValue(item);
+        picker->accept();
+    });
+    poll->start(5);
+}
 
 QByteArray utf16WithMark(const QString& text) {
     QByteArray bytes("\xFF\xFE");
@@ -71,6 +113,22 @@ QByteArray utf16WithMark(const QString& text) {
 }
 
 } // namespace
+
+// What the page is given in its table of failures.
+enum class PageInput {
+    FifoCsv,        // a FIFO named .csv, without a writer: its header cannot be read
+    FifoText,       // a FIFO named .txt, without a writer
+    FolderCsv,      // a folder named .csv
+    DeviceCsv,      // a link named .csv to an endless device
+    SaveDataRoot,   // a save into the folder holding database/ and lang/
+    SaveDatabase,   // a save beside the database
+    SaveCatalogues, // a save beside the catalogues
+    SaveNewFolder,  // a save into a folder of the data folder not made yet
+};
+Q_DECLARE_METATYPE(PageInput)
+
+// A 64 GiB file of NUL bytes and no line end, holes on disk: read like /dev/zero.
+constexpr qint64 kEndlessSize = qint64(64) << 30;
 
 class CodeTitlesTests : public ProgramTests {
     Q_OBJECT
@@ -116,11 +174,40 @@ private:
         QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
     }
     void selectCodedRow(int row) { coded().setCurrentIndex(coded().model()->index(row - 1, 0)); }
+    QString status() const { return get<TLabel>("lblCodingStatus").text(); }
+    QString counted(const char* key, int count) const { return text(key).replace("%d", QString::number(count)); }
+    // Makes what a row of the failures' table opens; empty for a save.
+    QString makeInput(PageInput input) {
+        switch (input) {
+        case PageInput::FifoCsv:
+        case PageInput::FifoText: {
+            const QString path = fDir.filePath(input == PageInput::FifoCsv ? "fifo.csv" : "fifo.txt");
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+        }
+        case PageInput::FolderCsv:
+            return QDir(fDir.path()).mkpath("folder.csv") ? fDir.filePath("folder.csv") : QString();
+        case PageInput::DeviceCsv:
+            return QFile::link("/dev/zero", fDir.filePath("zero.csv")) ? fDir.filePath("zero.csv") : QString();
+        default: return {};
+        }
+    }
+    // Where a row of the failures' table saves, in the data folder laid out below root.
+    static QString saveTarget(PageInput input, const QString& root) {
+        switch (input) {
+        case PageInput::SaveDataRoot: return root + "/coded.csv";
+        case PageInput::SaveDatabase: return root + "/database/coded.csv";
+        case PageInput::SaveCatalogues: return root + "/lang/coded.csv";
+        default: return root + "/exports/coded.csv";
+        }
+    }
 
     QTemporaryDir fDir;
 
 private slots:
     void init() {
+        // A test that closed the window leaves the next one a program started anew.
+        if (TApplication::instance()->Terminated())
+            useFreshProgram();
         program().answerer.clear();
         program().answerer.setGoOn(true);
         showPage();
@@ -364,7 +451,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes"); // none: the file does not exist
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("reason"); // after the file's path
-        QTest::newRow("missing") << "missing.txt" << QByteArray() << -1 << ": cannot open";
+        QTest::newRow("missing") << "missing.txt" << QByteArray() << -1 << ": Cannot open file";
         QTest::newRow("empty") << "empty.txt" << QByteArray("") << -1 << ": the file is empty";
         QTest::newRow("binary") << "picture.txt" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << -1
                                 << ", line 3: the file is not text";
@@ -390,6 +477,184 @@ private slots:
         QCOMPARE(message.text, text("MSG_CODE_FILE_BAD"));
         QVERIFY2(message.reason.startsWith(path + reason), qPrintable(message.reason));
         QCOMPARE(gridRows(coded()), shown);
+    }
+
+    // A title that matches only groups above the unit groups has no suggestion, typed or in a file.
+    void aTitleAboveTheUnitGroupsHasNoSuggestion() {
+        titleEdit().clear();
+        typeText(&titleEdit(), "7");
+        QVERIFY(serveUntil([&] { return get<TLabel>("lblCodeStatus").text() == text("MSG_CODE_NO_SUGGESTION"); }));
+        QCOMPARE(suggestions().RowCount(), 1);
+        codeFile(writeFile("seven.txt", "7\nMidwife\n"), -1);
+        QCOMPARE(gridRow(coded(), 1).mid(kCode, 2), (QStringList{"", text("MSG_CODE_NO_SUGGESTION")}));
+        QCOMPARE(coded().Cells(kReview, 1), text("MSG_CODE_REVIEW_MARK"));
+        QCOMPARE(coded().Cells(kCode, 2), "2222015");
+    }
+
+    // A CSV file's header is read on a worker, then its titles' column is asked for.
+    void aChosenFileIsCodedFromTheColumnPicked() {
+        const QString path = writeFile("chosen.csv", "id,job\n1,Midwife\n2,Theatre nurse\n");
+        pickColumnWhenAsked("job");
+        QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
+        page().openChosenFile(path);
+        QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
+        QCOMPARE(program().answerer.messages().size(), 0);
+        QCOMPARE(gridColumn(coded(), kInput), (QStringList{"Midwife", "Theatre nurse"}));
+        QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2222015", "2221013"}));
+    }
+
+    // Fields past the header's are saved under columns of their own, and said once; the
+    // coder's columns keep their names.
+    void extraFieldsAreSavedUnderColumnsOfTheirOwn() {
+        codeFile(writeFile("wide.csv", "id,job\n1,Midwife,night,ward 3\n2,Theatre nurse\n3,Midwife,day\n4\n"), 1);
+        QCOMPARE(status(), counted("MSG_CODE_FILE_DONE", 4) + ' ' + counted("MSG_CODE_EXTRA_FIELDS", 2));
+        const QString path = fDir.filePath("wide-coded.csv");
+        QVERIFY(page().saveCodedFile(path));
+        const auto codedAs = [this](int row) {
+            return QStringList{coded().Cells(kCode, row), coded().Cells(kTitle, row), coded().Cells(kScore, row),
+                               "coder"};
+        };
+        const QByteArray expected =
+            "\xEF\xBB\xBF" + csvLine({"id", "job", "extra_1", "extra_2", "code", "title", "score", "chosen_by"}) +
+            csvLine(QStringList{"1", "Midwife", "night", "ward 3"} + codedAs(1)) +
+            csvLine(QStringList{"2", "Theatre nurse", "", ""} + codedAs(2)) +
+            csvLine(QStringList{"3", "Midwife", "day", ""} + codedAs(3)) + csvLine({"4", "", "", "", "", "", "", ""});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), expected);
+    }
+
+    // What the page cannot read or must not write meets a message at once, and the rows
+    // shown stay.
+    void failuresMeetAMessage_data() {
+        QTest::addColumn<PageInput>("input");
+        QTest::addColumn<QString>("messageKey");
+        QTest::addColumn<QString>("reason"); // in the message's smaller print
+        const QString notRegular = "It is not a regular file.";
+        QTest::newRow("FIFO named .csv") << PageInput::FifoCsv << "MSG_CODE_FILE_BAD" << notRegular;
+        QTest::newRow("FIFO named .txt") << PageInput::FifoText << "MSG_CODE_FILE_BAD" << notRegular;
+        QTest::newRow("folder named .csv") << PageInput::FolderCsv << "MSG_CODE_FILE_BAD" << notRegular;
+        QTest::newRow("device named .csv") << PageInput::DeviceCsv << "MSG_CODE_FILE_BAD" << notRegular;
+        QTest::newRow("save into the data folder") << PageInput::SaveDataRoot << "MSG_CODE_SAVE_DATA_FOLDER"
+                                                   << "";
+        QTest::newRow("save beside the database") << PageInput::SaveDatabase << "MSG_CODE_SAVE_DATA_FOLDER"
+                                                  << "";
+        QTest::newRow("save beside the catalogues") << PageInput::SaveCatalogues << "MSG_CODE_SAVE_DATA_FOLDER"
+                                                    << "";
+        QTest::newRow("save into a new folder of the data folder")
+            << PageInput::SaveNewFolder << "MSG_CODE_SAVE_DATA_FOLDER"
+            << "";
+    }
+    void failuresMeetAMessage() {
+        QFETCH(PageInput, input);
+        QFETCH(QString, messageKey);
+        QFETCH(QString, reason);
+        codeFile(writeFile("good.txt", "Midwife\nTheatre nurse\n"), -1);
+        const QList<QStringList> shown = gridRows(coded());
+        program().answerer.clear();
+        if (const QString path = makeInput(input); !path.isEmpty()) {
+            QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
+            page().openChosenFile(path);
+            QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
+        } else {
+            QTemporaryDir data;
+            QVERIFY(QDir(data.path()).mkpath("database") && QDir(data.path()).mkpath("lang"));
+            const TSettings started = settings;
+            settings.setDataFolder(data.path());
+            const QString target = saveTarget(input, data.path());
+            const bool saved = page().saveCodedFile(target);
+            settings = started;
+            QVERIFY(!saved);
+            QVERIFY(!QFile::exists(target));
+            QCOMPARE(QDir(data.path()).entryList(QDir::Files).size(), 0);
+        }
+        QCOMPARE(program().answerer.texts(), QStringList{text(messageKey)});
+        QVERIFY2(program().answerer.messages().first().reason.contains(reason),
+                 qPrintable(program().answerer.messages().first().reason));
+        QCOMPARE(gridRows(coded()), shown);
+        QVERIFY(get<QPushButton>("btnOpenTitles").isEnabled());
+    }
+
+    // Rows being coded are not lost unasked: keeping them keeps the window and the coding,
+    // discarding them ends the coding with the window.
+    void closingWhileCodingAsks_data() {
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("keep") << false;
+        QTest::newRow("discard") << true;
+    }
+    void closingWhileCodingAsks() {
+        QFETCH(bool, discard);
+        const int rows = TFileCoder::kBatchRows * 2 + 50;
+        const QString path = writeFile("closing.txt", QByteArray("Midwife\n").repeated(rows));
+        const QList<QStringList> shown = gridRows(coded());
+        HandOffGate<TFileCoder> gate;
+        QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
+        page().openTitlesFile(path, -1);
+        QVERIFY(gate.serveNext()); // the rows are counted
+        QVERIFY(gate.serveNext()); // the first rows are coded
+        QCOMPARE(get<QProgressBar>("prgCoding").value(), TFileCoder::kBatchRows);
+        program().answerer.setGoOn(discard);
+        formMainAr->close();
+        QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_UNSAVED")});
+        QCOMPARE(formMainAr->isVisible(), !discard);
+        if (discard) {
+            // The worker ends, and what it still hands over is dropped.
+            const QPointer<TThread> worker = gate.firstWorker();
+            QVERIFY(serveUntil([&] {
+                while (gate.waiting() > 0)
+                    gate.serveNext();
+                return worker.isNull();
+            }));
+            QCOMPARE(gridRows(coded()), shown);
+            return;
+        }
+        while (ended.isEmpty())
+            QVERIFY(gate.serveNext());
+        QCOMPARE(coded().RowCount(), rows + 1);
+        QCOMPARE(status(), counted("MSG_CODE_FILE_DONE", rows));
+        program().answerer.setGoOn(false);
+        QVERIFY(!page().mayDiscardCodedRows()); // the rows are still unsaved
+    }
+
+    // A read inside a line that never ends, of rows or of a header, ends on Cancel and when
+    // the window closes: no thread is left reading.
+    void endlessReadsEnd_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("Cancel while coding") << "endless.txt" << false;
+        QTest::newRow("Cancel while reading the header") << "endless.csv" << false;
+        QTest::newRow("closing while coding") << "endless-closed.txt" << true;
+        QTest::newRow("closing while reading the header") << "endless-closed.csv" << true;
+    }
+    void endlessReadsEnd() {
+        QFETCH(QString, name);
+        QFETCH(bool, byClosing);
+        const QString path = fDir.filePath(name);
+        QFile endless(path);
+        QVERIFY(endless.open(QIODevice::WriteOnly) && endless.resize(kEndlessSize));
+        endless.close();
+        QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
+        page().openChosenFile(path);
+        // The window serves events while the read is well under way.
+        QVERIFY(serveUntil([&] { return readOffset(path) > (qint64(1) << 20); }));
+        QVERIFY(get<QPushButton>("btnCancelCoding").isEnabled());
+        QVERIFY(!get<QPushButton>("btnOpenTitles").isEnabled());
+        if (byClosing) {
+            formMainAr->close();
+            QVERIFY(!formMainAr->isVisible());
+            // Rows being coded are worth a question; a header being read is not.
+            QCOMPARE(program().answerer.texts(),
+                     name.endsWith(".txt") ? QStringList{text("MSG_CODE_UNSAVED")} : QStringList{});
+        } else {
+            QTest::mouseClick(&get<QPushButton>("btnCancelCoding"), Qt::LeftButton);
+        }
+        QVERIFY(serveUntil([&] { return readOffset(path) < 0; }, 60000));
+        QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
+        if (byClosing)
+            return;
+        QCOMPARE(program().answerer.messages().size(), 0);
+        QCOMPARE(status(), counted("MSG_CODE_FILE_CANCELLED", 0));
+        QVERIFY(get<QPushButton>("btnOpenTitles").isEnabled());
     }
 };
 

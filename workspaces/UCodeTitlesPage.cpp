@@ -2,7 +2,6 @@
 
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCoderWorkers.h"
-#include "coder/tasks/UTitleReader.h"
 #include "core/UMessage.h"
 #include "core/UUtils.h"
 #include "platform/UThread.h"
@@ -64,6 +63,27 @@ template <class Control> Control* named(QWidget* parent, const char* name) {
 
 bool needsReview(const TCodedRow& row, int threshold) {
     return !row.byPerson && (row.code.isEmpty() || row.score < threshold);
+}
+
+// The rows of a file with more fields than its header, and the fields of the widest row
+// (the header's count when none is wider).
+std::pair<int, qsizetype> widerRows(const std::vector<TCodedRow>& rows, qsizetype headerFields) {
+    int wider = 0;
+    qsizetype widest = headerFields;
+    for (const TCodedRow& row : rows)
+        if (row.fields.size() > headerFields) {
+            ++wider;
+            widest = std::max(widest, row.fields.size());
+        }
+    return {wider, widest};
+}
+
+// The folder of a data file; for one in the data folder's database/ or lang/, the data
+// folder itself, so that the folder holding both is kept whole.
+QString dataFolderOf(const QString& dataFile) {
+    const QFileInfo folder(QFileInfo(dataFile).absolutePath());
+    const bool inLayout = folder.fileName() == QLatin1String("database") || folder.fileName() == QLatin1String("lang");
+    return inLayout ? folder.absolutePath() : folder.absoluteFilePath();
 }
 
 } // namespace
@@ -333,7 +353,13 @@ bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
 // A whole file.
 
 bool TCodeTitlesPage::mayDiscardCodedRows() {
-    return !fCodedUnsaved || AskToGoOn(text("MSG_CODE_UNSAVED"), text("MSG_CODE_DISCARD"), text("MSG_CODE_KEEP"), this);
+    // Rows being coded are as unsaved as the rows shown.
+    if ((fCodedUnsaved || fFileCoder) &&
+        !AskToGoOn(text("MSG_CODE_UNSAVED"), text("MSG_CODE_DISCARD"), text("MSG_CODE_KEEP"), this))
+        return false;
+    if (fFileCoder || fHeaderRead)
+        discardFileCoding();
+    return true;
 }
 
 void TCodeTitlesPage::btnOpenTitlesClick() {
@@ -343,46 +369,78 @@ void TCodeTitlesPage::btnOpenTitlesClick() {
         QFileDialog::getOpenFileName(this, text("MSG_CODE_OPEN_FILE"), QString(),
                                      text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv *.txt);;") +
                                          text("MSG_CODE_ALL_FILES") + QStringLiteral(" (*)"));
-    if (path.isEmpty())
-        return;
-    int column = -1;
-    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
-        const QStringList header = titlesFileHeader(path);
-        if (header.isEmpty())
-            return;
-        bool chosen = false;
-        const QString picked = QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"), text("MSG_CODE_PICK_COLUMN"),
-                                                     header, 0, false, &chosen);
-        if (!chosen)
-            return;
-        column = static_cast<int>(header.indexOf(picked));
-    }
-    openTitlesFile(path, column);
+    if (!path.isEmpty())
+        openChosenFile(path);
 }
 
-QStringList TCodeTitlesPage::titlesFileHeader(const QString& path) {
-    TTitleReader reader(path, QString());
-    reader.setColumnIndex(0);
-    reader.setLegacyWithoutMark(true);
-    reader.setStrict(true);
-    if (!reader.read([&reader](qint64, const QString&, const QString&, const QStringList&) { reader.stop(); })) {
-        ShowFailure(text("MSG_CODE_FILE_BAD"), reader.error());
-        return {};
+bool TCodeTitlesPage::readyToCode() {
+    if (fCoder && fWorkers)
+        return true;
+    ShowMessage(text("MSG_CODE_INDEX_BUILDING"), this);
+    return false;
+}
+
+quint64 TCodeTitlesPage::newFileGeneration() {
+    // What the workers of an earlier file still hand over is dropped.
+    for (TTitlesFileWorker* worker : std::initializer_list<TTitlesFileWorker*>{fFileCoder, fHeaderRead})
+        if (worker)
+            worker->cancel();
+    fFileCoder = nullptr;
+    fHeaderRead = nullptr;
+    fIncoming.clear();
+    fIncomingBegan = false;
+    return ++fFileGeneration;
+}
+
+void TCodeTitlesPage::discardFileCoding() {
+    newFileGeneration();
+    setCodingControls(false);
+    lblCodingStatus->setText(formatCount(text("MSG_CODE_FILE_CANCELLED"), 0));
+    emit fileCodingEnded();
+}
+
+void TCodeTitlesPage::openChosenFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0) {
+        openTitlesFile(path, -1);
+        return;
     }
-    return reader.header();
+    if (!readyToCode())
+        return;
+    // On a worker: a file that stalls, or never ends its first line, leaves the window working.
+    const quint64 generation = newFileGeneration();
+    fHeaderRead = fWorkers->adopt(std::make_unique<TTitlesHeaderRead>(
+        path, guarded([this, path, generation](const QStringList& header, const QString& error) {
+            if (generation == fFileGeneration)
+                headerRead(path, header, error);
+        })));
+    setCodingControls(true);
+    lblCodingStatus->setText(text("MSG_CODE_READING_HEADER") + u' ' + QFileInfo(path).fileName());
+    prgCoding->setRange(0, 0);
+    fHeaderRead->start();
+}
+
+void TCodeTitlesPage::headerRead(const QString& path, const QStringList& header, const QString& error) {
+    fHeaderRead = nullptr;
+    setCodingControls(false);
+    lblCodingStatus->clear();
+    if (!error.isEmpty())
+        ShowFailure(text("MSG_CODE_FILE_BAD"), error);
+    bool chosen = false;
+    const QString picked = error.isEmpty() && !header.isEmpty()
+                               ? QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"), text("MSG_CODE_PICK_COLUMN"),
+                                                       header, 0, false, &chosen)
+                               : QString();
+    if (chosen)
+        openTitlesFile(path, static_cast<int>(header.indexOf(picked)));
+    else
+        emit fileCodingEnded();
 }
 
 void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
-    if (!fCoder || !fWorkers) {
-        ShowMessage(text("MSG_CODE_INDEX_BUILDING"), this);
+    if (!readyToCode())
         return;
-    }
-    if (fFileCoder)
-        fFileCoder->cancel();
-    const quint64 generation = ++fFileGeneration;
+    const quint64 generation = newFileGeneration();
     const auto current = [this, generation] { return generation == fFileGeneration; };
-    fIncoming.clear();
-    fIncomingBegan = false;
     fIncomingColumn = column;
     TFileCoder::THandlers handlers{
         .onBegin = guarded([this, current](const QStringList& header, qint64 rows) {
@@ -432,7 +490,10 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
                 case ccLine: return QString::number(row.line);
                 case ccInput: return row.input;
                 case ccCode: return row.code;
-                case ccTitle: return row.code.isEmpty() ? row.problem : titleOf(row.code);
+                case ccTitle:
+                    if (!row.code.isEmpty())
+                        return titleOf(row.code);
+                    return row.problem.isEmpty() ? text("MSG_CODE_NO_SUGGESTION") : row.problem;
                 case ccScore: return row.score >= 0 && !row.code.isEmpty() ? QString::number(row.score) : QString();
                 case ccSecond: return suggestionText(row, 1);
                 case ccThird: return suggestionText(row, 2);
@@ -446,14 +507,22 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
         fCodedHeader = fIncomingHeader;
         fCodedColumn = fIncomingColumn;
         fCodedUnsaved = fCodedRows->count() > 0;
+        const auto [wider, widest] = widerRows(fCodedRows->rows(), fCodedColumn >= 0 ? fCodedHeader.size() : 1);
+        fCodedWidth = static_cast<int>(widest);
         gridCodedTitles->assignRows(std::move(rows));
-        lblCodingStatus->setText(
-            formatCount(text(complete ? "MSG_CODE_FILE_DONE" : "MSG_CODE_FILE_CANCELLED"), fCodedRows->count()));
+        QString status =
+            formatCount(text(complete ? "MSG_CODE_FILE_DONE" : "MSG_CODE_FILE_CANCELLED"), fCodedRows->count());
+        // Said once: the saved file keeps these fields under columns of their own.
+        if (wider > 0)
+            status += u' ' + formatCount(text("MSG_CODE_EXTRA_FIELDS"), wider);
+        lblCodingStatus->setText(status);
         updateReview();
         codedRowChanged();
         // Review goes on from the rows, unless a title is being typed meanwhile.
         if (!edtCodeTitle->hasFocus())
             gridCodedTitles->setFocus();
+    } else if (error.isEmpty()) {
+        lblCodingStatus->setText(formatCount(text("MSG_CODE_FILE_CANCELLED"), 0));
     } else {
         lblCodingStatus->clear();
     }
@@ -479,8 +548,11 @@ void TCodeTitlesPage::setCodingControls(bool coding) {
 }
 
 void TCodeTitlesPage::btnCancelCodingClick() {
+    // Coding ends with the rows done so far; a header read has nothing to keep.
     if (fFileCoder)
         fFileCoder->cancel();
+    else if (fHeaderRead)
+        discardFileCoding();
 }
 
 void TCodeTitlesPage::updateReview() {
@@ -534,10 +606,14 @@ void TCodeTitlesPage::btnSaveCodedClick() {
         saveCodedFile(path);
 }
 
-bool TCodeTitlesPage::insideDataFolder(const QString& path) const {
-    const QString target = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+bool TCodeTitlesPage::insideDataFolder(const QString& path) {
+    // The nearest folder of the target that exists: folders still to be made lie below it.
+    QFileInfo existing(QFileInfo(path).absolutePath());
+    while (!existing.exists() && !existing.isRoot())
+        existing = QFileInfo(existing.absolutePath());
+    const QString target = existing.canonicalFilePath();
     for (const QString& dataFile : {settings.DatabaseFile(), settings.ArabicResFile(), settings.EnglishResFile()}) {
-        const QString folder = QFileInfo(QFileInfo(dataFile).absolutePath()).canonicalFilePath();
+        const QString folder = QFileInfo(dataFolderOf(dataFile)).canonicalFilePath();
         if (!folder.isEmpty() && (target == folder || target.startsWith(folder + u'/')))
             return true;
     }
@@ -553,14 +629,17 @@ bool TCodeTitlesPage::saveCodedFile(const QString& path) {
         ShowMessage(text("MSG_CODE_SAVE_DATA_FOLDER"), this);
         return false;
     }
-    const QStringList original = fCodedColumn >= 0 ? fCodedHeader : QStringList{QStringLiteral("input")};
+    // Fields past the header's go under extra_1, extra_2, …: every row's code stays under "code".
+    QStringList original = fCodedColumn >= 0 ? fCodedHeader : QStringList{QStringLiteral("input")};
+    for (int extra = 1; original.size() < fCodedWidth; ++extra)
+        original.append(QStringLiteral("extra_%1").arg(extra));
     const auto& rows = fCodedRows->rows();
     const QString error =
         writeCsvFile(path, original + QStringList{"code", "title", "score", "chosen_by"},
                      static_cast<qint64>(rows.size()), [&](qint64 index) {
                          const TCodedRow& row = rows[static_cast<size_t>(index)];
                          QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
-                         fields.resize(std::max(fields.size(), original.size()));
+                         fields.resize(original.size());
                          const bool coded = !row.code.isEmpty();
                          return fields + QStringList{row.code, coded ? titleOf(row.code) : QString(),
                                                      coded && row.score >= 0 ? QString::number(row.score) : QString(),

@@ -17,6 +17,7 @@ class QSpinBox;
 class TCodedRows;
 struct TCodingResult;
 class TFileCoder;
+class TTitlesHeaderRead;
 class TLabel;
 class TOccupation;
 class TSQLiteDatabase;
@@ -43,11 +44,15 @@ public:
     // Stops the page's workers: before the database they read goes.
     void stopWorkers();
     bool indexReady() const { return fCoder != nullptr; }
-    // True when no coded rows would be lost: none are unsaved, or the user chose to
-    // discard them.
+    // True when no coded rows would be lost: none are unsaved or being coded, or the user
+    // chose to discard them, which ends the coding.
     bool mayDiscardCodedRows();
 
 public slots:
+    // Codes a file the user chose: the header of a CSV file is read on a worker and the
+    // titles' column asked for; any other file holds one title a line. Ends with
+    // fileCodingEnded unless the coding goes on.
+    void openChosenFile(const QString& path);
     // Codes the titles of a file: column is the CSV column (from 0) that holds them, or -1
     // for a text file of one title a line. A file that cannot be read is refused with a
     // message, and the rows shown so far stay.
@@ -55,9 +60,6 @@ public slots:
     // Saves the rows shown as CSV with the code chosen for each; false when it was not
     // saved, the user having been told why.
     bool saveCodedFile(const QString& path);
-    // The header of a CSV file, to pick the titles' column from; empty, the user having
-    // been told why, when it cannot be read.
-    QStringList titlesFileHeader(const QString& path);
 
 signals:
     // The occupation of a suggestion was asked for: double-click or Enter on its row.
@@ -87,10 +89,16 @@ private:
     void fileCodingBegan(const QStringList& header, qint64 rows);
     void fileRowsCoded(std::vector<TCodedRow> rows);
     void fileCodingFinished(const QString& error);
+    void headerRead(const QString& path, const QStringList& header, const QString& error);
+    bool readyToCode();
+    // Cancels the workers of the file under way and returns the generation of the next.
+    quint64 newFileGeneration();
+    // Ends the coding or header read under way, dropping what it would still hand over.
+    void discardFileCoding();
     void setCodingControls(bool coding);
     QString titleOf(const QString& code) const;
     QString suggestionText(const TCodedRow& row, size_t index) const;
-    bool insideDataFolder(const QString& path) const;
+    static bool insideDataFolder(const QString& path);
     QString text(const char* key) const;
 
     const TLanguage fLanguage;
@@ -125,7 +133,9 @@ private:
     QStringList fCodedHeader;
     int fCodedColumn = -1;
     bool fCodedUnsaved = false; // rows coded or chosen since the last save
+    int fCodedWidth = 0;        // fields of the widest row, the header's included
     QPointer<TFileCoder> fFileCoder;
+    QPointer<TTitlesHeaderRead> fHeaderRead;
     // Declared last: the workers stop before the coder they use goes.
     std::unique_ptr<TWorkerSet> fWorkers;
 };

@@ -1,7 +1,6 @@
 #include "coder/tasks/UCoderWorkers.h"
 
 #include "classification/UFailureReason.h"
-#include "coder/tasks/UTitleReader.h"
 
 #include <mutex>
 #include <optional>
@@ -33,8 +32,39 @@ void TTitleQuery::Execute() {
     Synchronize([&] { fOnResult(fTitle, result); });
 }
 
+bool TTitlesFileWorker::readTitles(TTitleReader& reader, int column, const TTitleReader::TVisitor& visit) const {
+    if (column >= 0)
+        reader.setColumnIndex(column);
+    reader.setLegacyWithoutMark(true);
+    reader.setStrict(true);
+    reader.setRegularFileOnly(true);
+    reader.setCancelFlag(&fCancelled);
+    return reader.read(visit);
+}
+
+TTitlesHeaderRead::TTitlesHeaderRead(QString path, TOnRead onRead)
+    : TTitlesFileWorker(std::move(path)), fOnRead(std::move(onRead)) {}
+
+TTitlesHeaderRead::~TTitlesHeaderRead() {
+    cancel();
+    abandon();
+}
+
+void TTitlesHeaderRead::Execute() {
+    TTitleReader reader(fPath, QString());
+    QString error;
+    try {
+        if (!readTitles(reader, 0,
+                        [&reader](qint64, const QString&, const QString&, const QStringList&) { reader.stop(); }))
+            error = reader.error();
+    } catch (const std::exception& failure) {
+        error = failureReason(failure);
+    }
+    Synchronize([&] { fOnRead(reader.header(), error); });
+}
+
 TFileCoder::TFileCoder(TTitleCoder& coder, QString path, int column, THandlers handlers)
-    : fCoder(coder), fPath(std::move(path)), fColumn(column), fHandlers(std::move(handlers)) {}
+    : TTitlesFileWorker(std::move(path)), fCoder(coder), fColumn(column), fHandlers(std::move(handlers)) {}
 
 TFileCoder::~TFileCoder() {
     cancel();
@@ -43,19 +73,13 @@ TFileCoder::~TFileCoder() {
 
 QString TFileCoder::readRows(std::vector<TCodedRow>& rows, QStringList& header) {
     TTitleReader reader(fPath, QString());
-    if (fColumn >= 0)
-        reader.setColumnIndex(fColumn);
-    reader.setLegacyWithoutMark(true);
-    reader.setStrict(true);
-    const bool complete =
-        reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList& fields) {
+    const bool complete = readTitles(
+        reader, fColumn, [&](qint64 line, const QString& title, const QString& problem, const QStringList& fields) {
             TCodedRow& row = rows.emplace_back();
             row.line = line;
             row.fields = fields;
             row.input = title;
             row.problem = problem;
-            if (fCancelled)
-                reader.stop();
         });
     header = reader.header();
     return complete ? QString() : reader.error();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coder/UTitleCoder.h"
+#include "coder/tasks/UTitleReader.h"
 #include "platform/UThread.h"
 
 #include <QStringList>
@@ -68,9 +69,47 @@ struct TCodedRow {
     bool byPerson = false;
 };
 
+// A worker that reads a file of job titles picked by the user: only a regular file, so
+// that a FIFO or a device is refused at once rather than waited on, and a read that
+// cancel() ends before its next read of the file, even inside a line that never ends.
+class TTitlesFileWorker : public TThread {
+    Q_OBJECT
+
+public:
+    // From any thread.
+    void cancel() { fCancelled = true; }
+
+protected:
+    explicit TTitlesFileWorker(QString path) : fPath(std::move(path)) {}
+    // Reads the titles of column (-1: one title a line) until the end, a cancel or
+    // reader.stop() from visit; false, with reader.error() set, when the file cannot be read.
+    bool readTitles(TTitleReader& reader, int column, const TTitleReader::TVisitor& visit) const;
+
+    const QString fPath;
+    std::atomic<bool> fCancelled = false;
+};
+
+// Reads the header of a CSV file of job titles and hands it, or why it cannot be read,
+// to the UI thread.
+class TTitlesHeaderRead final : public TTitlesFileWorker {
+    Q_OBJECT
+
+public:
+    using TOnRead = std::function<void(const QStringList& header, const QString& error)>;
+
+    TTitlesHeaderRead(QString path, TOnRead onRead);
+    ~TTitlesHeaderRead() override;
+
+protected:
+    void Execute() override;
+
+private:
+    TOnRead fOnRead;
+};
+
 // Reads a file of job titles and codes every row, handing the rows to the UI thread in
 // batches; cancel() stops it after the current row and keeps the rows handed over.
-class TFileCoder final : public TThread {
+class TFileCoder final : public TTitlesFileWorker {
     Q_OBJECT
 
 public:
@@ -89,9 +128,6 @@ public:
     TFileCoder(TTitleCoder& coder, QString path, int column, THandlers handlers);
     ~TFileCoder() override;
 
-    // From any thread.
-    void cancel() { fCancelled = true; }
-
 protected:
     void Execute() override;
 
@@ -101,8 +137,6 @@ private:
     void codeRows(std::vector<TCodedRow>& rows);
 
     TTitleCoder& fCoder;
-    const QString fPath;
     const int fColumn;
     THandlers fHandlers;
-    std::atomic<bool> fCancelled = false;
 };

@@ -123,6 +123,9 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_CODE_UNSAVED", "Test: The coded titles have not been saved. Discard them?"},
     {"MSG_CODE_DISCARD", "Test: Discard"},
     {"MSG_CODE_KEEP", "Test: Keep them"},
+    {"MSG_CODE_READING_HEADER", "Test: Reading the column names of"},
+    {"MSG_CODE_EXTRA_FIELDS",
+     "Test: Rows with more fields than the header: %d; their extra fields are saved as extra_1, extra_2, …"},
 };
 
 void writeCatalogue(const QString& fileName, TLanguage language) {
