@@ -507,7 +507,7 @@ private slots:
     // coder's columns keep their names.
     void extraFieldsAreSavedUnderColumnsOfTheirOwn() {
         codeFile(writeFile("wide.csv", "id,job\n1,Midwife,night,ward 3\n2,Theatre nurse\n3,Midwife,day\n4\n"), 1);
-        QCOMPARE(status(), counted("MSG_CODE_FILE_DONE", 4) + ' ' + counted("MSG_CODE_EXTRA_FIELDS", 2));
+        QCOMPARE(status(), counted("MSG_CODE_FILE_DONE", 4) + '\n' + counted("MSG_CODE_EXTRA_FIELDS", 2));
         const QString path = fDir.filePath("wide-coded.csv");
         QVERIFY(page().saveCodedFile(path));
         const auto codedAs = [this](int row) {

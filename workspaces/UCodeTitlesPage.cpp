@@ -140,6 +140,7 @@ void TCodeTitlesPage::buildControls() {
     prgCoding->setRange(0, 1);
     prgCoding->setValue(0);
     lblCodingStatus = named<TLabel>(wholeFile, "lblCodingStatus");
+    lblCodingStatus->setWordWrap(true); // a long file name or a notice is wrapped, not cut
     auto* lblReviewThreshold = named<TLabel>(wholeFile, "lblReviewThreshold");
     edtReviewThreshold = named<QSpinBox>(wholeFile, "edtReviewThreshold");
     edtReviewThreshold->setRange(0, 100);
@@ -512,9 +513,9 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
         gridCodedTitles->assignRows(std::move(rows));
         QString status =
             formatCount(text(complete ? "MSG_CODE_FILE_DONE" : "MSG_CODE_FILE_CANCELLED"), fCodedRows->count());
-        // Said once: the saved file keeps these fields under columns of their own.
+        // Said once, on a line of its own: the saved file keeps these fields under columns of their own.
         if (wider > 0)
-            status += u' ' + formatCount(text("MSG_CODE_EXTRA_FIELDS"), wider);
+            status += u'\n' + formatCount(text("MSG_CODE_EXTRA_FIELDS"), wider);
         lblCodingStatus->setText(status);
         updateReview();
         codedRowChanged();

@@ -125,7 +125,7 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_CODE_KEEP", "Test: Keep them"},
     {"MSG_CODE_READING_HEADER", "Test: Reading the column names of"},
     {"MSG_CODE_EXTRA_FIELDS",
-     "Test: Rows with more fields than the header: %d; their extra fields are saved as extra_1, extra_2, …"},
+     "Test: Rows with more fields than the header: %d; they are saved under extra_1, extra_2, …"},
 };
 
 void writeCatalogue(const QString& fileName, TLanguage language) {
