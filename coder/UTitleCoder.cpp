@@ -368,7 +368,7 @@ TTitleCoder::TTitleCoder(const TTitleCoder& other)
       fLabelParts(other.fLabelParts), fPartTerms(other.fPartTerms), fTermIds(other.fTermIds), fTerms(other.fTerms),
       fSortedTerms(other.fSortedTerms), fExactTerms(fTerms.size(), 0), fPrefixTerms(fTerms.size(), 0),
       fDocumentFrequency(other.fDocumentFrequency), fEntryFrequency(other.fEntryFrequency),
-      fOccupationCount(other.fOccupationCount) {
+      fOccupationCount(other.fOccupationCount), fWarnings(other.fWarnings) {
     openConnection();
     sqlite3_int64 size = 0;
     unsigned char* image = sqlite3_serialize(other.fIndex.get(), "main", &size, 0);
@@ -430,6 +430,30 @@ std::vector<TTitleCoder::TEntryTexts> TTitleCoder::readEntries(TSQLiteTable& row
         entry.endOccupation = static_cast<int>(end);
     }
     return texts;
+}
+
+// The optional table of alternative titles, read whole; none, with a warning, when it
+// lacks a column read or cannot be read: the titles alone still code.
+std::unique_ptr<TSQLiteTable> TTitleCoder::alternativeTitles(TSQLiteDatabase& database) {
+    const QString table = QStringLiteral("occupation_label");
+    if (!database.TableExists(table))
+        return nullptr;
+    const QString unused = QStringLiteral(": its alternative titles are not used");
+    try {
+        const auto columns = database.GetTable(QStringLiteral("select lower(name) from pragma_table_info(?)"), {table});
+        QStringList names;
+        for (; !columns->Eof(); columns->Next())
+            names.append(columns->FieldAsString(0));
+        for (const QString& column : {QStringLiteral("code"), QStringLiteral("lang"), QStringLiteral("label")})
+            if (!names.contains(column)) {
+                fWarnings.append(QStringLiteral("the table %1 has no column %2").arg(table, column) + unused);
+                return nullptr;
+            }
+        return database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
+    } catch (const ESQLiteException&) {
+        fWarnings.append(QStringLiteral("the table %1 cannot be read").arg(table) + unused);
+        return nullptr;
+    }
 }
 
 void TTitleCoder::readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
@@ -651,7 +675,6 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
     auto rows = database.GetTable(
         QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
                        "from occupation order by code"));
-    const bool hasAlternatives = database.TableExists(QStringLiteral("occupation_label"));
     execute("begin");
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(fIndex.get(),
@@ -702,6 +725,10 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         QHash<QString, int> byCode;
         std::vector<TLanguageSlices> descriptions;
         std::vector<TEntryTexts> texts = readEntries(*rows, byCode, descriptions);
+        if (fOccupationCount == 0)
+            fWarnings.append(fEntries.empty() ? QStringLiteral("the occupation table is empty: no title can be coded")
+                                              : QStringLiteral("the occupation table holds no occupation (no code "
+                                                               "of seven characters): no title can be coded"));
         fBuild->descriptionColumns.resize(fEntries.size());
         fBuild->describedAhead.resize(fEntries.size());
         const std::shared_ptr<const TTextBlock> rowTexts = rows->Texts();
@@ -712,9 +739,7 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         }
         queue.changed.notify_all();
         rows.reset();
-        std::unique_ptr<TSQLiteTable> alternatives;
-        if (hasAlternatives)
-            alternatives = database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
+        const std::unique_ptr<TSQLiteTable> alternatives = alternativeTitles(database);
         if (alternatives)
             readAlternatives(*alternatives, byCode, texts); // the table is kept while its texts are prepared
         size_t labels = 0;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,9 @@ public:
 
     int occupationCount() const { return fOccupationCount; }
     int labelCount() const;
+    // What the build left out or found wanting, in English: an optional table of another
+    // shape, a classification without occupations. The coder codes with the rest.
+    const QStringList& warnings() const { return fWarnings; }
     // The bare full-text query of the ranking, for measuring it: the codes of the entries
     // whose texts best match a title, by BM25 alone.
     QStringList matchEntries(const QString& title);
@@ -84,6 +88,7 @@ private:
 
     std::vector<TEntryTexts> readEntries(TSQLiteTable& rows, QHash<QString, int>& byCode,
                                          std::vector<TLanguageSlices>& descriptions);
+    std::unique_ptr<TSQLiteTable> alternativeTitles(TSQLiteDatabase& database);
     static void readAlternatives(TSQLiteTable& labels, const QHash<QString, int>& byCode,
                                  std::vector<TEntryTexts>& texts);
     static void prepareColumn(TTitleAnalyzer& analyzer, int entry, TKind kind,
@@ -136,6 +141,7 @@ private:
     std::vector<int> fDocumentFrequency; // by term id: how many labels hold the term
     std::vector<int> fEntryFrequency;    // by term id: how many entries
     int fOccupationCount = 0;
+    QStringList fWarnings;
     struct ConnectionCloser {
         void operator()(sqlite3* db) const;
     };

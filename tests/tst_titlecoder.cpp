@@ -411,6 +411,61 @@ private slots:
         }
     }
 
+    // A classification of another shape is coded with what it has, and the coder says what
+    // it left out: an alternative titles' table that lacks a column or cannot be read (its
+    // module is missing), a classification without occupations. A title that matches only a
+    // group above the unit groups suggests nothing.
+    void classificationShapes_data() {
+        QTest::addColumn<QString>("sql"); // after the schema
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code"); // the best suggestion; empty for none
+        QTest::addColumn<QStringList>("warnings");
+        const QString cook = occupationRow(1, "5120012", "Cook") + occupationRow(2, "7", "Craft workers");
+        // The table of alternative titles with these columns, and a row of these values.
+        const auto labels = [](const char* columns, const char* values) {
+            return QStringLiteral("create table occupation_label (%1); insert into occupation_label values (%2);")
+                .arg(columns, values);
+        };
+        const QString unused = QStringLiteral(": its alternative titles are not used");
+        QTest::newRow("alternative titles used")
+            << cook + labels("code, lang, label", "'5120012', 'en', 'chef'") << "chef"
+            << "5120012" << QStringList{};
+        QTest::newRow("labels without code")
+            << cook + labels("lang, label", "'en', 'chef'") << "cook"
+            << "5120012" << QStringList{"the table occupation_label has no column code" + unused};
+        QTest::newRow("labels without lang")
+            << cook + labels("code, label", "'5120012', 'chef'") << "cook"
+            << "5120012" << QStringList{"the table occupation_label has no column lang" + unused};
+        QTest::newRow("labels without label")
+            << cook + labels("code, lang, text", "'5120012', 'en', 'chef'") << "cook"
+            << "5120012" << QStringList{"the table occupation_label has no column label" + unused};
+        QTest::newRow("labels unreadable")
+            << cook + "pragma writable_schema = on;"
+                      "insert into sqlite_master values ('table', 'occupation_label', 'occupation_label', 0,"
+                      " 'create virtual table occupation_label using missing_module(code, lang, label)');"
+            << "cook"
+            << "5120012" << QStringList{"the table occupation_label cannot be read" + unused};
+        QTest::newRow("empty occupation table")
+            << QString() << "cook" << QString() << QStringList{"the occupation table is empty: no title can be coded"};
+        QTest::newRow("groups only") << occupationRow(1, "7", "Craft workers") << "craft" << QString()
+                                     << QStringList{"the occupation table holds no occupation (no code of seven "
+                                                    "characters): no title can be coded"};
+        QTest::newRow("a title matching only a major group") << cook << "7" << QString() << QStringList{};
+    }
+    void classificationShapes() {
+        QFETCH(QString, sql);
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        QFETCH(QStringList, warnings);
+        FixtureDatabase fixture(kClassificationSchema + sql);
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        QCOMPARE(coder.warnings(), warnings);
+        const TCodingResult result = coder.code(title);
+        QCOMPARE(result.status, code.isEmpty() ? TCodingResult::TStatus::NoSuggestion : TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.empty() ? QString() : result.suggestions.front().code, code);
+    }
+
     void databaseWithoutAlternativeTitles() {
         FixtureDatabase bare(kClassificationSchema + occupationRow(1, "2221014", "Nurse"));
         TSQLiteDatabase database(bare.path());

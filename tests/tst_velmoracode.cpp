@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,22 +29,80 @@ struct TRun {
     QByteArray err;
 };
 
+// Where a run's standard output goes.
+enum class TOutput {
+    Pipe,       // a pipe the test reads
+    DevFull,    // /dev/full: every write fails, "no space left on device"
+    Closed,     // no standard output at all
+    ReaderGone, // a pipe whose reader has closed it, with SIGPIPE ignored (as services run)
+    SizeLimit,  // a file that may grow to only kSizeLimit bytes: a disk filling in mid-run
+};
+constexpr rlim_t kSizeLimit = 1000;
+
+// One occupation, a major group above no unit group, and alternative titles in a table
+// of its own that lacks a column, or that cannot be read (its module is missing).
+const QString kCook =
+    QStringLiteral("insert into occupation values (1, '5120012', 'طباخ', 'Cook', 'Cuisinier', '', '', '', '');");
+const QString kGroupSeven =
+    QStringLiteral("insert into occupation values (2, '7', 'مهنة 7', 'Craft workers 7', 'Métiers 7', '', '', '', '');");
+const QString kLabelsWithoutLang = QStringLiteral("create table occupation_label (code text, label text);"
+                                                  "insert into occupation_label values ('5120012', 'chef de partie');");
+const QString kUnreadableLabels =
+    QStringLiteral("pragma writable_schema = on;"
+                   "insert into sqlite_master values ('table', 'occupation_label', 'occupation_label', 0,"
+                   " 'create virtual table occupation_label using missing_module(code, lang, label)');");
+
 } // namespace
+
+Q_DECLARE_METATYPE(TOutput)
 
 class TestVelmoraCode : public QObject {
     Q_OBJECT
 
     FixtureDatabase fFixture{kClassificationSchema + kClassification};
 
-    TRun run(const QStringList& arguments, const QByteArray& input = {}) {
+    TRun run(const QStringList& arguments, const QByteArray& input = {}, TOutput output = TOutput::Pipe) {
         QProcess process;
+        const QString outputFile = fFixture.folder() + QStringLiteral("/output.csv");
+        int pipeEnds[2] = {-1, -1};
+        switch (output) {
+        case TOutput::Pipe: break;
+        case TOutput::DevFull: process.setStandardOutputFile(QStringLiteral("/dev/full")); break;
+        case TOutput::Closed: process.setChildProcessModifier([] { ::close(STDOUT_FILENO); }); break;
+        case TOutput::ReaderGone:
+            if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+                qFatal("no pipe");
+            ::close(pipeEnds[0]);
+            process.setChildProcessModifier([writeEnd = pipeEnds[1]] {
+                std::signal(SIGPIPE, SIG_IGN);
+                ::dup2(writeEnd, STDOUT_FILENO);
+            });
+            break;
+        case TOutput::SizeLimit:
+            process.setStandardOutputFile(outputFile);
+            process.setChildProcessModifier([] {
+                std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails rather than ending the program
+                const rlimit limit{kSizeLimit, kSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+            break;
+        }
         process.start(QStringLiteral(VELMORA_CODE_PROGRAM), arguments);
+        if (pipeEnds[1] >= 0)
+            ::close(pipeEnds[1]);
         process.write(input);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             qFatal("velmora-code did not finish");
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        TRun result{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                    process.readAllStandardOutput(), process.readAllStandardError()};
+        if (output == TOutput::SizeLimit) {
+            QFile written(outputFile);
+            if (!written.open(QIODevice::ReadOnly))
+                qFatal("no output file");
+            result.out = written.readAll();
+        }
+        return result;
     }
 
     QString writeInput(const QString& name, const QByteArray& content) {
@@ -167,6 +229,100 @@ private slots:
             QVERIFY(result.err.contains("Try 'velmora-code --help'"));
         if (exitCode != 0)
             QVERIFY(!result.out.contains("cook"));
+    }
+
+    // Each way the output, the database or a title can fail the run: its status, its
+    // messages and, where it matters, the exact output. "@cook", "@labels", "@unreadable"
+    // and "@empty" stand for the databases above, "@dir" for the folder of a text file; a
+    // run whose output was lost says so, once, and ends.
+    void failureSurfaces_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<TOutput>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("error");
+        QTest::addColumn<QByteArray>("written"); // standard output, or the limited file
+        const QByteArray header = "line,input,rank,code,unit_group,score,label\r\n";
+        const QByteArray cook = header + "1,cook,1,5120012,5120,100,Cook\r\n";
+        const QStringList coding{"--database", "@cook", "--top", "1"};
+        QByteArray manyCooks, manyRows = header;
+        for (int line = 1; line <= 100; ++line) {
+            manyCooks += "cook\n";
+            manyRows += QByteArray::number(line) + ",cook,1,5120012,5120,100,Cook\r\n";
+        }
+        const auto cannotWrite = [](const char* cause) {
+            return QByteArray("velmora-code: cannot write the output: ") + cause + '\n';
+        };
+        QTest::newRow("output to /dev/full") << coding << QByteArray("cook\n") << TOutput::DevFull << 3
+                                             << cannotWrite("No space left on device") << QByteArray();
+        QTest::newRow("help to /dev/full") << QStringList{"--help"} << QByteArray() << TOutput::DevFull << 3
+                                           << cannotWrite("No space left on device") << QByteArray();
+        QTest::newRow("standard output closed") << coding << QByteArray("cook\n") << TOutput::Closed << 3
+                                                << cannotWrite("Bad file descriptor") << QByteArray();
+        QTest::newRow("reader gone, SIGPIPE ignored")
+            << coding << manyCooks << TOutput::ReaderGone << 3 << cannotWrite("Broken pipe") << QByteArray();
+        QTest::newRow("file size limit reached mid-run")
+            << coding << manyCooks << TOutput::SizeLimit << 3 << cannotWrite("File too large") << manyRows;
+        QTest::newRow("alternative titles without a language")
+            << QStringList{"--database", "@labels", "--top", "1"} << QByteArray("cook\n") << TOutput::Pipe << 0
+            << QByteArray("velmora-code: warning: the table occupation_label has no column lang: its alternative "
+                          "titles are not used\n")
+            << cook;
+        QTest::newRow("alternative titles unreadable")
+            << QStringList{"--database", "@unreadable", "--top", "1"} << QByteArray("cook\n") << TOutput::Pipe << 0
+            << QByteArray("velmora-code: warning: the table occupation_label cannot be read: its alternative titles "
+                          "are not used\n")
+            << cook;
+        QTest::newRow("empty occupation table")
+            << QStringList{"--database", "@empty"} << QByteArray("cook\n") << TOutput::Pipe << 0
+            << QByteArray("velmora-code: warning: the occupation table is empty: no title can be coded\n")
+            << header + "1,cook,,,,,\r\n";
+        QTest::newRow("database error, a line each part")
+            << QStringList{"--database", "@dir/text.txt"} << QByteArray("cook\n") << TOutput::Pipe << 1
+            << QByteArray("velmora-code: @dir/text.txt: cannot read the database: Error executing SQL.\n"
+                          "Error [26]: file is not a database.\n"
+                          "\"select [sql] from sqlite_master where [type] = 'table' and lower(name) = ? \": file is "
+                          "not a database\n")
+            << QByteArray();
+        QTest::newRow("a title matching only a major group")
+            << coding << QByteArray("7\n") << TOutput::Pipe << 0 << QByteArray() << header + "1,7,,,,,\r\n";
+        QTest::newRow("NUL in a title")
+            << coding << QByteArray("cook\0chef\ncook\n", 15) << TOutput::Pipe << 0
+            << QByteArray("velmora-code: (standard input):1: the title holds a control character (U+0000)\n")
+            << header + "1,cook\xEF\xBF\xBD"
+                        "chef,,,,,\r\n2,cook,1,5120012,5120,100,Cook\r\n";
+    }
+    void failureSurfaces() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(TOutput, output);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, error);
+        QFETCH(QByteArray, written);
+        const FixtureDatabase cook(kClassificationSchema + kCook + kGroupSeven);
+        const FixtureDatabase labels(kClassificationSchema + kCook + kLabelsWithoutLang);
+        const FixtureDatabase unreadable(kClassificationSchema + kCook + kUnreadableLabels);
+        const FixtureDatabase empty(kClassificationSchema);
+        writeInput("text.txt", "title\nnot a database\n");
+        const std::pair<QString, QString> databases[] = {{"@cook", cook.path()},
+                                                         {"@labels", labels.path()},
+                                                         {"@unreadable", unreadable.path()},
+                                                         {"@empty", empty.path()},
+                                                         {"@dir", fFixture.folder()}};
+        for (QString& argument : arguments)
+            for (const auto& [name, path] : databases)
+                argument.replace(name, path);
+        error.replace("@dir", fFixture.folder().toUtf8());
+
+        const TRun result = run(arguments, input, output);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.err, error);
+        if (output == TOutput::SizeLimit) {
+            QVERIFY(written.size() > qsizetype(kSizeLimit));
+            QCOMPARE(result.out, written.left(qsizetype(kSizeLimit)));
+        } else if (output == TOutput::Pipe) {
+            QCOMPARE(result.out, written);
+        }
     }
 
     void helpAndVersion() {

@@ -6,7 +6,9 @@
 #include "coder/tasks/UTitleReader.h"
 
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -16,6 +18,7 @@ const char* const kProgram = "velmora-code";
 constexpr int kExitDone = 0;
 constexpr int kExitUnreadable = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnwritable = 3;
 constexpr int kMaxTop = 100;
 
 struct TOptions {
@@ -31,12 +34,53 @@ struct TUsageError {
     QString message;
 };
 
+// A message as a terminal shows it whole: line ends as line feeds (the database layer
+// parts its messages with bare CRs, which would write each part over the last), and no
+// other control character raw.
+QString terminalText(QString message) {
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (QChar& c : message)
+        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\t')
+            c = QChar::ReplacementCharacter;
+    return message;
+}
+
 void writeError(const QString& message) {
-    const QByteArray text = (QString::fromLatin1(kProgram) + QStringLiteral(": ") + message + u'\n').toUtf8();
+    const QByteArray text =
+        (QString::fromLatin1(kProgram) + QStringLiteral(": ") + terminalText(message) + u'\n').toUtf8();
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
 }
 
-void writeOut(const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout); }
+// Standard output, every write checked: the first that fails is reported, with its cause,
+// and every later one refused, so that a run whose output is lost (a full disk, a closed
+// output, a pipe whose reader has gone) ends at once and says so.
+class TCheckedOutput {
+public:
+    // Writes text and passes it on at once, so that a pipeline sees each title's rows as
+    // soon as they are known; false when it could not be written.
+    bool write(QByteArrayView text) {
+        const auto size = static_cast<size_t>(text.size());
+        return ok() && check(std::fwrite(text.data(), 1, size, stdout) == size && std::fflush(stdout) == 0 &&
+                             !std::ferror(stdout));
+    }
+    // Closes standard output; false when what was written did not all reach it.
+    bool close() { return ok() && check(std::fflush(stdout) == 0 && !std::ferror(stdout) && std::fclose(stdout) == 0); }
+    bool ok() const { return !fFailed; }
+
+private:
+    bool check(bool written) {
+        if (!written) {
+            writeError(QStringLiteral("cannot write the output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            fFailed = true;
+        }
+        return written;
+    }
+    bool fFailed = false;
+};
+
+// A field as the output may carry it: CSV has room for any character but NUL, which
+// programs reading the file would take for its end.
+QString outputField(QString text) { return text.replace(QChar(u'\0'), QChar::ReplacementCharacter); }
 
 const char* const kHelp = "Usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]\n"
                           "Suggest occupation codes for job titles written in Arabic, English or French.\n"
@@ -57,8 +101,12 @@ const char* const kHelp = "Usage: velmora-code --database FILE [--top N] [--colu
                           "      --help           display this help and exit\n"
                           "      --version        output version information and exit\n"
                           "\n"
+                          "Warnings about the database (an optional table left out, no occupations)\n"
+                          "go to standard error and do not change the exit status.\n"
+                          "\n"
                           "Exit status: 0 when the run completed, 1 when the database or the input cannot\n"
-                          "be read, 2 for a usage error.\n";
+                          "be read, 2 for a usage error, 3 when the output cannot be written (a full disk,\n"
+                          "a closed output, a pipe whose reader has gone); the run then ends at once.\n";
 
 // The value of an option given as "--name VALUE", "--name=VALUE" or "-x VALUE".
 QString optionValue(const QStringList& args, qsizetype& i, const QString& name) {
@@ -119,19 +167,23 @@ std::unique_ptr<TTitleCoder> openCoder(const QString& path) {
             writeError(QStringLiteral("%1: not a classification database (no occupation table)").arg(path));
             return nullptr;
         }
-        return std::make_unique<TTitleCoder>(database);
+        auto coder = std::make_unique<TTitleCoder>(database);
+        for (const QString& warning : coder->warnings())
+            writeError(QStringLiteral("warning: ") + warning);
+        return coder;
     } catch (const Exception& e) {
         writeError(QStringLiteral("%1: cannot read the database: %2").arg(path, e.Message()));
         return nullptr;
     }
 }
 
-int codeTitles(const TOptions& options) {
+int codeTitles(const TOptions& options, TCheckedOutput& out) {
     const auto coder = openCoder(options.database);
     if (!coder)
         return kExitUnreadable;
     TTitleReader reader(options.input, options.column);
-    writeOut(csvLine({"line", "input", "rank", "code", "unit_group", "score", "label"}));
+    if (!out.write(csvLine({"line", "input", "rank", "code", "unit_group", "score", "label"})))
+        return kExitUnwritable;
     const bool complete =
         reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList&) {
             const QString number = QString::number(line);
@@ -142,17 +194,20 @@ int codeTitles(const TOptions& options) {
                 result = {TCodingResult::TStatus::Refused, problem, {}};
             if (result.status == TCodingResult::TStatus::Refused)
                 writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
+            const QString input = outputField(title);
             QByteArray rows;
             for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
                 const TCodeSuggestion& s = result.suggestions[rank];
-                rows += csvLine(
-                    {number, title, QString::number(rank + 1), s.code, s.unitGroup, QString::number(s.score), s.label});
+                rows += csvLine({number, input, QString::number(rank + 1), s.code, s.unitGroup,
+                                 QString::number(s.score), outputField(s.label)});
             }
             if (result.suggestions.empty())
-                rows += csvLine({number, title, {}, {}, {}, {}, {}});
-            writeOut(rows);
-            std::fflush(stdout); // a pipeline sees each title's rows as soon as they are known
+                rows += csvLine({number, input, {}, {}, {}, {}, {}});
+            if (!out.write(rows))
+                reader.stop();
         });
+    if (!out.ok())
+        return kExitUnwritable;
     if (!complete) {
         writeError(reader.error());
         return kExitUnreadable;
@@ -175,18 +230,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Try 'velmora-code --help' for more information.\n");
         return kExitUsage;
     }
+    TCheckedOutput out;
+    int status = kExitDone;
     if (options.help) {
-        std::fputs(kHelp, stdout);
-        return kExitDone;
+        out.write(kHelp);
+    } else if (options.version) {
+        out.write(QByteArrayLiteral("velmora-code (Velmora) " VELMORA_VERSION "\n"));
+    } else {
+        try {
+            status = codeTitles(options, out);
+        } catch (const Exception& e) {
+            writeError(e.Message());
+            status = kExitUnreadable;
+        }
     }
-    if (options.version) {
-        std::printf("velmora-code (Velmora) %s\n", VELMORA_VERSION);
-        return kExitDone;
-    }
-    try {
-        return codeTitles(options);
-    } catch (const Exception& e) {
-        writeError(e.Message());
-        return kExitUnreadable;
-    }
+    // A write the system takes in but cannot complete shows only when the output is closed.
+    return (out.close() || status != kExitDone) ? status : kExitUnwritable;
 }
