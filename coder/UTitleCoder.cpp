@@ -726,9 +726,10 @@ void TTitleCoder::buildIndex(TSQLiteDatabase& database) {
         std::vector<TLanguageSlices> descriptions;
         std::vector<TEntryTexts> texts = readEntries(*rows, byCode, descriptions);
         if (fOccupationCount == 0)
-            fWarnings.append(fEntries.empty() ? QStringLiteral("the occupation table is empty: no title can be coded")
-                                              : QStringLiteral("the occupation table holds no occupation (no code "
-                                                               "of seven characters): no title can be coded"));
+            fWarnings.append(rows->RowCount() == 0
+                                 ? QStringLiteral("the occupation table is empty: no title can be coded")
+                                 : QStringLiteral("the occupation table holds no occupation (no code "
+                                                  "of seven characters): no title can be coded"));
         fBuild->descriptionColumns.resize(fEntries.size());
         fBuild->describedAhead.resize(fEntries.size());
         const std::shared_ptr<const TTextBlock> rowTexts = rows->Texts();
