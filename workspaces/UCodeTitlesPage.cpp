@@ -242,10 +242,12 @@ void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tr
             database, guarded([this](std::unique_ptr<TTitleCoder> coder, const QString& failure) {
                 fCoder = std::move(coder);
                 fIndexFailure = failure;
-                if (fCoder)
-                    lblCodeStatus->clear();
-                else
+                if (!fCoder)
                     lblCodeStatus->setText(text("MSG_CODE_INDEX_FAILED") + u' ' + failure);
+                else if (!fCoder->warnings().isEmpty()) // the coder answers, maybe less well than it could
+                    lblCodeStatus->setText(text("MSG_CODE_INDEX_WARNING") + u' ' + fCoder->warnings().join(u"; "));
+                else
+                    lblCodeStatus->clear();
                 emit indexBuilt();
                 edtCodeTitleChange();
             })))

@@ -86,6 +86,7 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_CODE_TITLE_LABEL", "Test: Job title"},
     {"MSG_CODE_INDEX_BUILDING", "Test: Preparing the coder; suggestions follow as soon as it is ready."},
     {"MSG_CODE_INDEX_FAILED", "Test: The coder could not be prepared:"},
+    {"MSG_CODE_INDEX_WARNING", "Test: The coder is ready, with a warning:"},
     {"MSG_CODE_NO_SUGGESTION", "Test: No suggestion for this title"},
     {"MSG_CODE_TITLE_REFUSED", "Test: This title cannot be coded:"},
     {"MSG_CODE_COL_CODE", "Test: Code"},
