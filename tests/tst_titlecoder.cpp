@@ -411,6 +411,19 @@ private slots:
         }
     }
 
+    // SQLite may hand the tokenizer a copy of a row's text rather than the text bound: the
+    // build stops with a message rather than analysing the copy on the inserting thread
+    // with the building thread's analyzer.
+    void aCopiedRowTextStopsTheBuild() {
+        try {
+            TTitleCoder coder(fDatabase, TTitleCoder::TRowTexts::Copies);
+            QFAIL("the index was built from copies of the rows' texts");
+        } catch (const ESQLiteException& error) {
+            QVERIFY2(error.Message().startsWith(QStringLiteral("Could not build the title index: ")),
+                     qPrintable(error.Message()));
+        }
+    }
+
     void databaseWithoutAlternativeTitles() {
         FixtureDatabase bare(kClassificationSchema + occupationRow(1, "2221014", "Nurse"));
         TSQLiteDatabase database(bare.path());
