@@ -411,6 +411,35 @@ private slots:
         }
     }
 
+    // The word that names an occupation weighs more than the others: the last of an English
+    // title, or the last before "of", "for", a comma and the like ("director of sales" is
+    // headed by "director"). Each word asked for is in two titles of as many words, and
+    // heads only the one expected, which comes later in code order: a tie goes to the other.
+    void theHeadWordDecides_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("named last") << "manager"
+                                    << "1000002";
+        QTest::newRow("named before of") << "director"
+                                         << "1000004";
+        QTest::newRow("named before a comma") << "engineer"
+                                              << "1000006";
+    }
+    void theHeadWordDecides() {
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        FixtureDatabase fixture(
+            kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
+            occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
+            occupationRow(4, "1000004", "Director of sales") + occupationRow(5, "1000005", "Engineer apprentice") +
+            occupationRow(6, "1000006", "Engineer, civil"));
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 1);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().code, code);
+    }
+
     // SQLite may hand the tokenizer a copy of a row's text rather than the text bound: the
     // build stops with a message rather than analysing the copy on the inserting thread
     // with the building thread's analyzer.
