@@ -45,6 +45,22 @@ QString lightStemArabic(QString word) {
     return word;
 }
 
+// A folded word's light stems. A waw ("and") before a word is written as part of it, as
+// in ومحاسب (and accountant), but many words begin with a waw of their own: وكيل (agent),
+// وسيط (broker), وزير (minister), which keep it after the article (الوكيل). Which one a
+// word has, only a dictionary could tell: a word beginning with waw, with three letters
+// after it, gets the stem of those letters too, as a second term, so that it meets both
+// its own spellings and the word the waw was put before.
+QStringList lightStemsArabic(const QString& word) {
+    QStringList stems{lightStemArabic(word)};
+    if (word.startsWith(QChar(0x0648)) && word.size() - 1 >= 3) {
+        QString afterWaw = lightStemArabic(word.sliced(1));
+        if (afterWaw != stems.front())
+            stems.append(std::move(afterWaw));
+    }
+    return stems;
+}
+
 bool isArabicLetter(char16_t u) { return u >= 0x0600 && u <= 0x06FF; }
 
 bool isMark(QChar::Category category) {
@@ -312,7 +328,7 @@ QStringList TTitleAnalyzer::stems(const QString& normalizedWord, TUse use) {
     if (digits)
         result = {normalizedWord};
     else if (isArabicLetter(normalizedWord.front().unicode()))
-        result = {lightStemArabic(normalizedWord)};
+        result = lightStemsArabic(normalizedWord);
     else {
         // Both stemmers read the same UTF-8; a stem never makes a word vanish.
         const QByteArray utf8 = normalizedWord.toUtf8();

@@ -7,6 +7,7 @@
 #include "tests/support/FixtureDatabase.h"
 
 #include <QTest>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -122,6 +123,50 @@ private slots:
         QCOMPARE(termsOf(analyzer, text), termsOf(analyzer, sameAs));
     }
 
+    // A waw ("and") written before a word comes off, when three letters follow it; a waw of
+    // the word's own stays with it, as it does after the article.
+    void arabicWaw_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("and before a noun") << "ومحاسب"
+                                           << "محاسب" << true;
+        QTest::newRow("and before a preposition and article") << "وللمحاسب"
+                                                              << "محاسب" << true;
+        QTest::newRow("and before a feminine noun") << "وممرضة"
+                                                    << "الممرضات" << true;
+        QTest::newRow("agent, with and without the article") << "وكيل"
+                                                             << "الوكيل" << true;
+        QTest::newRow("broker, with and without the article") << "وسيطة"
+                                                              << "الوسيطة" << true;
+        QTest::newRow("minister, with and without the article") << "وزير"
+                                                                << "الوزير" << true;
+        QTest::newRow("paper: two letters after the waw") << "ورق"
+                                                          << "رق" << false;
+        QTest::newRow("guardian: two letters after the waw") << "ولي"
+                                                             << "لي" << false;
+        QTest::newRow("weight: two letters after the waw") << "وزن"
+                                                           << "زن" << false;
+        QTest::newRow("waw inside a word") << "موظف"
+                                           << "مظف" << false;
+        QTest::newRow("Latin w") << "wages"
+                                 << "ages" << false;
+    }
+    void arabicWaw() {
+        QFETCH(QString, word);
+        QFETCH(QString, other);
+        QFETCH(bool, meet);
+        TTitleAnalyzer analyzer;
+        const auto words = analyzer.analyze(word);
+        const auto others = analyzer.analyze(other);
+        QCOMPARE(words.size(), size_t(1));
+        QCOMPARE(others.size(), size_t(1));
+        const QStringList& terms = words.front().terms;
+        const bool met = std::any_of(terms.cbegin(), terms.cend(),
+                                     [&](const QString& term) { return others.front().terms.contains(term); });
+        QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
+    }
+
     void refusals_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("reason");
@@ -159,6 +204,8 @@ private slots:
         QTest::newRow("alternative title") << "HGV driver" << QStringList{"8332012"};
         QTest::newRow("Arabic everyday spelling") << "ســائق شَاحنه" << QStringList{"8332012"};
         QTest::newRow("Arabic article and plural") << "المحاسبون القانونيون" << QStringList{"2411024", "2411014"};
+        QTest::newRow("Arabic 'and' before a word") << "سكرتير ومحاسب" << QStringList{"2411014", "2411024"};
+        QTest::newRow("Arabic waw of the word's own, after the article") << "الوكيل" << QStringList{"3321013"};
         QTest::newRow("French without its accent") << "infirmiere diplomee" << QStringList{"2221014"};
         QTest::newRow("a word cut short") << "accoun" << QStringList{"2411014", "2411024"};
         QTest::newRow("ties by code") << "cook" << QStringList{"5120012", "5120022"};
