@@ -8,20 +8,29 @@
 namespace {
 
 // Articles, prepositions and conjunctions of the three languages, and the words job
-// adverts add to a title without changing the occupation. Spelt as normalize() leaves them.
+// adverts add to a title without changing the occupation: written as people write them,
+// kept folded as the words looked up are (على becomes علي). Not إلى (to), which folds to
+// آلي (automatic), as in حاسب آلي (computer).
 const QSet<QString>& noiseWords() {
-    static const QSet<QString> words = {
-        // English
-        "an", "and", "the", "of", "for", "in", "on", "at", "to", "with", "or", "by", "from", "as", "per",
-        // French
-        "de", "du", "des", "la", "le", "les", "et", "en", "au", "aux", "un", "une", "pour", "par", "sur", "dans", "ou",
-        // Arabic
-        "في", "من", "على", "الى", "عن", "مع", "او", "لدى", "ذو", "ذات",
-        // what adverts and forms add: seniority, hours, contract, placeholders
-        "senior", "junior", "sr", "snr", "jr", "jnr", "full", "part", "time", "temporary", "temp", "permanent",
-        "contract", "freelance", "remote", "job", "position", "role", "vacancy", "unknown", "none", "na", "nil",
-        "various", "misc", "etc", "temps", "plein", "partiel", "cdi", "cdd", "poste", "اول", "اولى", "دوام", "كامل",
-        "جزيي", "موقت", "وظيفه"};
+    static const QSet<QString> words = [] {
+        const QStringList written = {
+            // English
+            "an", "and", "the", "of", "for", "in", "on", "at", "to", "with", "or", "by", "from", "as", "per",
+            // French
+            "de", "du", "des", "la", "le", "les", "et", "en", "au", "aux", "un", "une", "pour", "par", "sur", "dans",
+            "ou",
+            // Arabic
+            "في", "من", "على", "عن", "مع", "أو", "لدى", "ذو", "ذات",
+            // what adverts and forms add: seniority, hours, contract, placeholders
+            "senior", "junior", "sr", "snr", "jr", "jnr", "full", "part", "time", "temporary", "temp", "permanent",
+            "contract", "freelance", "remote", "job", "position", "role", "vacancy", "unknown", "none", "na", "nil",
+            "various", "misc", "etc", "temps", "plein", "partiel", "cdi", "cdd", "poste", "أول", "أولى", "دوام", "كامل",
+            "جزئي", "مؤقت", "وظيفة"};
+        QSet<QString> folded;
+        for (const QString& word : written)
+            folded.insert(TTitleAnalyzer::normalize(word));
+        return folded;
+    }();
     return words;
 }
 

@@ -113,6 +113,12 @@ private slots:
                                                     << "agent sales insurance";
         QTest::newRow("noise words") << "Senior nurse (full-time) of the ward"
                                      << "nurse ward";
+        QTest::newRow("Arabic preposition ending in alef maqsura") << "مشرف على العمال"
+                                                                   << "مشرف العمال";
+        QTest::newRow("the same, in its everyday spelling") << "مشرف علي العمال"
+                                                            << "مشرف العمال";
+        QTest::newRow("Arabic seniority word") << "ممرضة أولى"
+                                               << "ممرضة";
         QTest::newRow("only noise") << "the senior / n/a"
                                     << "";
     }
@@ -121,6 +127,24 @@ private slots:
         QFETCH(QString, sameAs);
         TTitleAnalyzer analyzer;
         QCOMPARE(termsOf(analyzer, text), termsOf(analyzer, sameAs));
+    }
+
+    // Noise words are found in any spelling that folds to theirs, and only those.
+    void noiseWords_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("noise");
+        QTest::newRow("English article") << "The" << true;
+        QTest::newRow("Arabic 'on'") << "على" << true;
+        QTest::newRow("Arabic 'on', everyday spelling") << "علي" << true;
+        QTest::newRow("Arabic 'at'") << "لدى" << true;
+        QTest::newRow("Arabic 'temporary' with its hamza") << "مؤقت" << true;
+        QTest::newRow("Arabic 'automatic', folded as 'to' is") << "آلي" << false;
+        QTest::newRow("an occupation") << "محاسب" << false;
+    }
+    void noiseWords() {
+        QFETCH(QString, word);
+        QFETCH(bool, noise);
+        QCOMPARE(TTitleAnalyzer::isNoise(TTitleAnalyzer::normalize(word)), noise);
     }
 
     // A waw ("and") written before a word comes off, when three letters follow it; a waw of
