@@ -254,6 +254,35 @@ private slots:
             QVERIFY(result.suggestions[i - 1].score >= result.suggestions[i].score);
     }
 
+    // The word that names an occupation weighs more than the others: the last of an English
+    // title, or the last before "of", "for", a comma and the like ("director of sales" is
+    // headed by "director"). Each word asked for is in two titles of as many words, and
+    // heads only the one expected, which comes later in code order: a tie goes to the other.
+    void theHeadWordDecides_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("named last") << "manager"
+                                    << "1000002";
+        QTest::newRow("named before of") << "director"
+                                         << "1000004";
+        QTest::newRow("named before a comma") << "engineer"
+                                              << "1000006";
+    }
+    void theHeadWordDecides() {
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        FixtureDatabase fixture(
+            kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
+            occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
+            occupationRow(4, "1000004", "Director of sales") + occupationRow(5, "1000005", "Engineer apprentice") +
+            occupationRow(6, "1000006", "Engineer, civil"));
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 1);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().code, code);
+    }
+
     // The labels of a column stand one after the other; after Arabic or accented letters,
     // which take more than a byte each, a label must still be read from its own start.
     void answerCarriesTheMatchingLabel_data() {
@@ -344,6 +373,19 @@ private slots:
         other.join();
         QVERIFY(copyDifferences.empty());
         QVERIFY(originalDifferences.empty());
+    }
+
+    // SQLite may hand the tokenizer a copy of a row's text rather than the text bound: the
+    // build stops with a message rather than analysing the copy on the inserting thread
+    // with the building thread's analyzer.
+    void aCopiedRowTextStopsTheBuild() {
+        try {
+            TTitleCoder coder(fDatabase, TTitleCoder::TRowTexts::Copies);
+            QFAIL("the index was built from copies of the rows' texts");
+        } catch (const ESQLiteException& error) {
+            QVERIFY2(error.Message().startsWith(QStringLiteral("Could not build the title index: ")),
+                     qPrintable(error.Message()));
+        }
     }
 
     // A description is indexed up to the end of its first sentence.
@@ -479,48 +521,6 @@ private slots:
             const TCodingResult result = coder.code(QStringLiteral("kelvar%1").arg(n + 1), 1);
             QVERIFY2(!result.suggestions.empty(), qPrintable(QString::number(n + 1)));
             QCOMPARE(result.suggestions.front().label, QStringLiteral("Kelvar%1 operators").arg(n + 1));
-        }
-    }
-
-    // The word that names an occupation weighs more than the others: the last of an English
-    // title, or the last before "of", "for", a comma and the like ("director of sales" is
-    // headed by "director"). Each word asked for is in two titles of as many words, and
-    // heads only the one expected, which comes later in code order: a tie goes to the other.
-    void theHeadWordDecides_data() {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("named last") << "manager"
-                                    << "1000002";
-        QTest::newRow("named before of") << "director"
-                                         << "1000004";
-        QTest::newRow("named before a comma") << "engineer"
-                                              << "1000006";
-    }
-    void theHeadWordDecides() {
-        QFETCH(QString, title);
-        QFETCH(QString, code);
-        FixtureDatabase fixture(
-            kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
-            occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
-            occupationRow(4, "1000004", "Director of sales") + occupationRow(5, "1000005", "Engineer apprentice") +
-            occupationRow(6, "1000006", "Engineer, civil"));
-        TSQLiteDatabase database(fixture.path());
-        TTitleCoder coder(database);
-        const TCodingResult result = coder.code(title, 1);
-        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
-        QCOMPARE(result.suggestions.front().code, code);
-    }
-
-    // SQLite may hand the tokenizer a copy of a row's text rather than the text bound: the
-    // build stops with a message rather than analysing the copy on the inserting thread
-    // with the building thread's analyzer.
-    void aCopiedRowTextStopsTheBuild() {
-        try {
-            TTitleCoder coder(fDatabase, TTitleCoder::TRowTexts::Copies);
-            QFAIL("the index was built from copies of the rows' texts");
-        } catch (const ESQLiteException& error) {
-            QVERIFY2(error.Message().startsWith(QStringLiteral("Could not build the title index: ")),
-                     qPrintable(error.Message()));
         }
     }
 
