@@ -8,20 +8,29 @@
 namespace {
 
 // Articles, prepositions and conjunctions of the three languages, and the words job
-// adverts add to a title without changing the occupation. Spelt as normalize() leaves them.
+// adverts add to a title without changing the occupation: written as people write them,
+// kept folded as the words looked up are (على becomes علي). Not إلى (to), which folds to
+// آلي (automatic), as in حاسب آلي (computer).
 const QSet<QString>& noiseWords() {
-    static const QSet<QString> words = {
-        // English
-        "an", "and", "the", "of", "for", "in", "on", "at", "to", "with", "or", "by", "from", "as", "per",
-        // French
-        "de", "du", "des", "la", "le", "les", "et", "en", "au", "aux", "un", "une", "pour", "par", "sur", "dans", "ou",
-        // Arabic
-        "في", "من", "على", "الى", "عن", "مع", "او", "لدى", "ذو", "ذات",
-        // what adverts and forms add: seniority, hours, contract, placeholders
-        "senior", "junior", "sr", "snr", "jr", "jnr", "full", "part", "time", "temporary", "temp", "permanent",
-        "contract", "freelance", "remote", "job", "position", "role", "vacancy", "unknown", "none", "na", "nil",
-        "various", "misc", "etc", "temps", "plein", "partiel", "cdi", "cdd", "poste", "اول", "اولى", "دوام", "كامل",
-        "جزيي", "موقت", "وظيفه"};
+    static const QSet<QString> words = [] {
+        const QStringList written = {
+            // English
+            "an", "and", "the", "of", "for", "in", "on", "at", "to", "with", "or", "by", "from", "as", "per",
+            // French
+            "de", "du", "des", "la", "le", "les", "et", "en", "au", "aux", "un", "une", "pour", "par", "sur", "dans",
+            "ou",
+            // Arabic
+            "في", "من", "على", "عن", "مع", "أو", "لدى", "ذو", "ذات",
+            // what adverts and forms add: seniority, hours, contract, placeholders
+            "senior", "junior", "sr", "snr", "jr", "jnr", "full", "part", "time", "temporary", "temp", "permanent",
+            "contract", "freelance", "remote", "job", "position", "role", "vacancy", "unknown", "none", "na", "nil",
+            "various", "misc", "etc", "temps", "plein", "partiel", "cdi", "cdd", "poste", "أول", "أولى", "دوام", "كامل",
+            "جزئي", "مؤقت", "وظيفة"};
+        QSet<QString> folded;
+        for (const QString& word : written)
+            folded.insert(TTitleAnalyzer::normalize(word));
+        return folded;
+    }();
     return words;
 }
 
@@ -43,6 +52,22 @@ QString lightStemArabic(QString word) {
         if (word.endsWith(suffix) && word.size() - suffix.size() >= 3)
             word.chop(suffix.size());
     return word;
+}
+
+// A folded word's light stems. A waw ("and") before a word is written as part of it, as
+// in ومحاسب (and accountant), but many words begin with a waw of their own: وكيل (agent),
+// وسيط (broker), وزير (minister), which keep it after the article (الوكيل). Which one a
+// word has, only a dictionary could tell: a word beginning with waw, with three letters
+// after it, gets the stem of those letters too, as a second term, so that it meets both
+// its own spellings and the word the waw was put before.
+QStringList lightStemsArabic(const QString& word) {
+    QStringList stems{lightStemArabic(word)};
+    if (word.startsWith(QChar(0x0648)) && word.size() - 1 >= 3) {
+        QString afterWaw = lightStemArabic(word.sliced(1));
+        if (afterWaw != stems.front())
+            stems.append(std::move(afterWaw));
+    }
+    return stems;
 }
 
 bool isArabicLetter(char16_t u) { return u >= 0x0600 && u <= 0x06FF; }
@@ -312,7 +337,7 @@ QStringList TTitleAnalyzer::stems(const QString& normalizedWord, TUse use) {
     if (digits)
         result = {normalizedWord};
     else if (isArabicLetter(normalizedWord.front().unicode()))
-        result = {lightStemArabic(normalizedWord)};
+        result = lightStemsArabic(normalizedWord);
     else {
         // Both stemmers read the same UTF-8; a stem never makes a word vanish.
         const QByteArray utf8 = normalizedWord.toUtf8();

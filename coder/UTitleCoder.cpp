@@ -125,10 +125,8 @@ struct TTitleCoder::TRowQueue {
 };
 
 // What the full-text table's tokenizer reads: the row being inserted, whose columns it
-// hands over as the terms they were analysed into; any other text goes through the
-// analyzer.
+// hands over as the terms they were analysed into.
 struct TTitleCoder::TTokenizerSource {
-    TTitleAnalyzer* analyzer = nullptr;
     const TIndexedRow* row = nullptr;
 };
 
@@ -196,18 +194,6 @@ fts5_api* fts5Api(sqlite3* db) {
     return api;
 }
 
-// UTF-8 byte offsets of each UTF-16 position of a text, and of its end.
-void utf8Offsets(const QString& text, std::vector<int>& offsets) {
-    offsets.resize(static_cast<size_t>(text.size()) + 1);
-    int offset = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        offsets[static_cast<size_t>(i)] = offset;
-        const char16_t u = text.at(i).unicode();
-        offset += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
-    }
-    offsets.back() = offset;
-}
-
 using TTokenCallback = int (*)(void*, int, const char*, int, int, int);
 
 // The terms of a query, already produced by the analysis chain and separated by spaces.
@@ -224,57 +210,37 @@ int tokenizeQuery(void* context, const char* text, int length, TTokenCallback to
     return SQLITE_OK;
 }
 
-// A document through the analysis chain.
-int tokenizeDocument(TTitleAnalyzer& analyzer, void* context, const char* text, int length, TTokenCallback token) {
-    const QString document = QString::fromUtf8(text, length);
-    std::vector<int> offsets;
-    utf8Offsets(document, offsets);
-    for (const auto& word : analyzer.analyze(document)) {
-        const int start = offsets[static_cast<size_t>(word.start)];
-        const int end = offsets[static_cast<size_t>(word.start + word.length)];
-        for (qsizetype i = 0; i < word.terms.size(); ++i) {
-            const QByteArray term = word.terms.at(i).toUtf8();
-            const int rc = token(context, i == 0 ? 0 : FTS5_TOKEN_COLOCATED, term.constData(),
-                                 static_cast<int>(term.size()), start, end);
-            if (rc != SQLITE_OK)
-                return rc;
-        }
-    }
-    return SQLITE_OK;
-}
-
 } // namespace
 
-// The FTS5 tokenizer: documents go through the analysis chain (or were analysed already);
-// a query is made of terms the chain has already produced, and passes unchanged.
+// The FTS5 tokenizer. A document is a column of the row being inserted, analysed
+// already, and is handed over as its terms; a query is made of terms the chain has
+// already produced, and passes unchanged.
 int TTitleCoder::tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
                           TTokenCallback token) {
     if (flags & FTS5_TOKENIZE_QUERY)
         return tokenizeQuery(context, text, length, token);
-    try {
-        auto* source = reinterpret_cast<TTokenizerSource*>(tokenizer);
-        const QByteArrayView document(text, length);
-        const auto handOver = [&](const TIndexedColumn& column) {
-            int start = 0;
-            for (const auto& [end, colocated] : column.tokens) {
-                const int rc = token(context, colocated ? FTS5_TOKEN_COLOCATED : 0, column.terms.data() + start,
-                                     end - start, 0, 0);
-                if (rc != SQLITE_OK)
-                    return rc;
-                start = end;
-            }
-            return SQLITE_OK;
-        };
-        if (source->row)
-            for (const TIndexedColumn& column : source->row->columns)
-                if (document.data() == column.text.constData())
-                    return handOver(column);
-        return tokenizeDocument(*source->analyzer, context, text, length, token);
-    } catch (const std::bad_alloc&) {
-        return SQLITE_NOMEM;
-    } catch (...) {
-        return SQLITE_ERROR;
-    }
+    if (length == 0)
+        return SQLITE_OK; // an empty column has no terms
+    const auto handOver = [&](const TIndexedColumn& column) {
+        int start = 0;
+        for (const auto& [end, colocated] : column.tokens) {
+            const int rc =
+                token(context, colocated ? FTS5_TOKEN_COLOCATED : 0, column.terms.data() + start, end - start, 0, 0);
+            if (rc != SQLITE_OK)
+                return rc;
+            start = end;
+        }
+        return SQLITE_OK;
+    };
+    // A column is known by its place: SQLite hands over the text bound as static. Any
+    // other text is refused: analysing it here, on the inserting thread, would take the
+    // building thread's analyzer, busy with the rows to come.
+    const auto* source = reinterpret_cast<const TTokenizerSource*>(tokenizer);
+    if (source->row)
+        for (const TIndexedColumn& column : source->row->columns)
+            if (text == column.text.constData() && length == column.text.size())
+                return handOver(column);
+    return SQLITE_ERROR;
 }
 
 namespace {
@@ -358,7 +324,9 @@ bool isArabicText(const QString& text) {
 
 void TTitleCoder::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
 
-TTitleCoder::TTitleCoder(TSQLiteDatabase& database) {
+TTitleCoder::TTitleCoder(TSQLiteDatabase& database) : TTitleCoder(database, TRowTexts::Own) {}
+
+TTitleCoder::TTitleCoder(TSQLiteDatabase& database, TRowTexts rowTexts) : fRowTexts(rowTexts) {
     openIndex();
     buildIndex(database);
 }
@@ -656,7 +624,6 @@ void TTitleCoder::openConnection() {
         throw ESQLiteException(QStringLiteral("This SQLite has no FTS5 full-text search"));
     fts5_tokenizer tokenizer{createTokenizer, deleteTokenizer, tokenize};
     fSource = std::make_unique<TTokenizerSource>();
-    fSource->analyzer = &fAnalyzer;
     if (api->xCreateTokenizer(api, kTokenizerName, fSource.get(), &tokenizer, nullptr) != SQLITE_OK)
         throw ESQLiteException(QStringLiteral("Could not register the title tokenizer"));
 }
@@ -873,9 +840,11 @@ void TTitleCoder::insertRows(TRowQueue& queue, sqlite3_stmt* insert) {
         entry.endLabel = static_cast<int>(fLabels.size());
         sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(i));
         // Bound as the nul-terminated texts they are, SQLite hands the tokenizer the
-        // columns' own texts rather than copies: it knows them by their place.
+        // columns' own texts rather than copies: it knows them by their place, and
+        // refuses any other.
         for (int column = 0; column < 3; ++column)
-            sqlite3_bind_text(insert, 2 + column, row.columns[column].text.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2 + column, row.columns[column].text.constData(), -1,
+                              fRowTexts == TRowTexts::Own ? SQLITE_STATIC : SQLITE_TRANSIENT);
         fSource->row = &row;
         const int rc = sqlite3_step(insert);
         fSource->row = nullptr;

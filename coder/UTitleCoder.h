@@ -70,6 +70,13 @@ public:
     QStringList matchEntries(const QString& title);
 
 private:
+    friend class TestTitleCoder;
+    // The texts a row is bound with for the index: its own, which the tokenizer knows by
+    // their place, or copies, as SQLite could hand over, for the test that the build
+    // then stops with a message.
+    enum class TRowTexts { Own, Copies };
+    TTitleCoder(TSQLiteDatabase& database, TRowTexts rowTexts);
+
     enum class TKind : unsigned char { Title, Alternative, Description };
     struct TEntry;
     struct TLabel;
@@ -118,6 +125,7 @@ private:
                         int (*token)(void*, int, const char*, int, int, int));
     void execute(const char* sql);
 
+    const TRowTexts fRowTexts = TRowTexts::Own;
     std::mutex fLock; // one call at a time: the analyzer and the connection are not shared
     TTitleAnalyzer fAnalyzer;
     std::unique_ptr<TTokenizerSource> fSource; // what the full-text table's tokenizer reads

@@ -7,6 +7,7 @@
 #include "tests/support/FixtureDatabase.h"
 
 #include <QTest>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -112,6 +113,12 @@ private slots:
                                                     << "agent sales insurance";
         QTest::newRow("noise words") << "Senior nurse (full-time) of the ward"
                                      << "nurse ward";
+        QTest::newRow("Arabic preposition ending in alef maqsura") << "مشرف على العمال"
+                                                                   << "مشرف العمال";
+        QTest::newRow("the same, in its everyday spelling") << "مشرف علي العمال"
+                                                            << "مشرف العمال";
+        QTest::newRow("Arabic seniority word") << "ممرضة أولى"
+                                               << "ممرضة";
         QTest::newRow("only noise") << "the senior / n/a"
                                     << "";
     }
@@ -120,6 +127,68 @@ private slots:
         QFETCH(QString, sameAs);
         TTitleAnalyzer analyzer;
         QCOMPARE(termsOf(analyzer, text), termsOf(analyzer, sameAs));
+    }
+
+    // Noise words are found in any spelling that folds to theirs, and only those.
+    void noiseWords_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("noise");
+        QTest::newRow("English article") << "The" << true;
+        QTest::newRow("Arabic 'on'") << "على" << true;
+        QTest::newRow("Arabic 'on', everyday spelling") << "علي" << true;
+        QTest::newRow("Arabic 'at'") << "لدى" << true;
+        QTest::newRow("Arabic 'temporary' with its hamza") << "مؤقت" << true;
+        QTest::newRow("Arabic 'automatic', folded as 'to' is") << "آلي" << false;
+        QTest::newRow("an occupation") << "محاسب" << false;
+    }
+    void noiseWords() {
+        QFETCH(QString, word);
+        QFETCH(bool, noise);
+        QCOMPARE(TTitleAnalyzer::isNoise(TTitleAnalyzer::normalize(word)), noise);
+    }
+
+    // A waw ("and") written before a word comes off, when three letters follow it; a waw of
+    // the word's own stays with it, as it does after the article.
+    void arabicWaw_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("and before a noun") << "ومحاسب"
+                                           << "محاسب" << true;
+        QTest::newRow("and before a preposition and article") << "وللمحاسب"
+                                                              << "محاسب" << true;
+        QTest::newRow("and before a feminine noun") << "وممرضة"
+                                                    << "الممرضات" << true;
+        QTest::newRow("agent, with and without the article") << "وكيل"
+                                                             << "الوكيل" << true;
+        QTest::newRow("broker, with and without the article") << "وسيطة"
+                                                              << "الوسيطة" << true;
+        QTest::newRow("minister, with and without the article") << "وزير"
+                                                                << "الوزير" << true;
+        QTest::newRow("paper: two letters after the waw") << "ورق"
+                                                          << "رق" << false;
+        QTest::newRow("guardian: two letters after the waw") << "ولي"
+                                                             << "لي" << false;
+        QTest::newRow("weight: two letters after the waw") << "وزن"
+                                                           << "زن" << false;
+        QTest::newRow("waw inside a word") << "موظف"
+                                           << "مظف" << false;
+        QTest::newRow("Latin w") << "wages"
+                                 << "ages" << false;
+    }
+    void arabicWaw() {
+        QFETCH(QString, word);
+        QFETCH(QString, other);
+        QFETCH(bool, meet);
+        TTitleAnalyzer analyzer;
+        const auto words = analyzer.analyze(word);
+        const auto others = analyzer.analyze(other);
+        QCOMPARE(words.size(), size_t(1));
+        QCOMPARE(others.size(), size_t(1));
+        const QStringList& terms = words.front().terms;
+        const bool met = std::any_of(terms.cbegin(), terms.cend(),
+                                     [&](const QString& term) { return others.front().terms.contains(term); });
+        QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
     }
 
     void refusals_data() {
@@ -159,6 +228,8 @@ private slots:
         QTest::newRow("alternative title") << "HGV driver" << QStringList{"8332012"};
         QTest::newRow("Arabic everyday spelling") << "ســائق شَاحنه" << QStringList{"8332012"};
         QTest::newRow("Arabic article and plural") << "المحاسبون القانونيون" << QStringList{"2411024", "2411014"};
+        QTest::newRow("Arabic 'and' before a word") << "سكرتير ومحاسب" << QStringList{"2411014", "2411024"};
+        QTest::newRow("Arabic waw of the word's own, after the article") << "الوكيل" << QStringList{"3321013"};
         QTest::newRow("French without its accent") << "infirmiere diplomee" << QStringList{"2221014"};
         QTest::newRow("a word cut short") << "accoun" << QStringList{"2411014", "2411024"};
         QTest::newRow("ties by code") << "cook" << QStringList{"5120012", "5120022"};
@@ -181,6 +252,35 @@ private slots:
         }
         for (size_t i = 1; i < result.suggestions.size(); ++i)
             QVERIFY(result.suggestions[i - 1].score >= result.suggestions[i].score);
+    }
+
+    // The word that names an occupation weighs more than the others: the last of an English
+    // title, or the last before "of", "for", a comma and the like ("director of sales" is
+    // headed by "director"). Each word asked for is in two titles of as many words, and
+    // heads only the one expected, which comes later in code order: a tie goes to the other.
+    void theHeadWordDecides_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("named last") << "manager"
+                                    << "1000002";
+        QTest::newRow("named before of") << "director"
+                                         << "1000004";
+        QTest::newRow("named before a comma") << "engineer"
+                                              << "1000006";
+    }
+    void theHeadWordDecides() {
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        FixtureDatabase fixture(
+            kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
+            occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
+            occupationRow(4, "1000004", "Director of sales") + occupationRow(5, "1000005", "Engineer apprentice") +
+            occupationRow(6, "1000006", "Engineer, civil"));
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 1);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().code, code);
     }
 
     // The labels of a column stand one after the other; after Arabic or accented letters,
@@ -273,6 +373,19 @@ private slots:
         other.join();
         QVERIFY(copyDifferences.empty());
         QVERIFY(originalDifferences.empty());
+    }
+
+    // SQLite may hand the tokenizer a copy of a row's text rather than the text bound: the
+    // build stops with a message rather than analysing the copy on the inserting thread
+    // with the building thread's analyzer.
+    void aCopiedRowTextStopsTheBuild() {
+        try {
+            TTitleCoder coder(fDatabase, TTitleCoder::TRowTexts::Copies);
+            QFAIL("the index was built from copies of the rows' texts");
+        } catch (const ESQLiteException& error) {
+            QVERIFY2(error.Message().startsWith(QStringLiteral("Could not build the title index: ")),
+                     qPrintable(error.Message()));
+        }
     }
 
     // A description is indexed up to the end of its first sentence.
