@@ -263,6 +263,10 @@ private slots:
             << QString();
         QTest::newRow("NUL, strict") << QByteArray("cook\nba\0ker\nchef\n", 17) << strictLines << QStringList{"1|cook|"}
                                      << QStringLiteral(", line 2: the file is not text: it holds NUL bytes");
+        // Found by fuzz_title_reader: which fault was named hung on where the pieces split.
+        QTest::newRow("NUL after a stray quote, strict CSV")
+            << QByteArray("id,title\n1,co\"ok\0\n", 16) << TSetup{QStringLiteral("title"), -1, false, true}
+            << QStringList() << QStringLiteral(", line 2: the quotes of a field are not balanced");
         const QString tooLong = QStringLiteral("the line is longer than 65536 bytes");
         QTest::newRow("over-long line") << QByteArray(65537, 'x') + "\ncook\n" + QByteArray(65536, 'y') << lines
                                         << QStringList{visitOf(1, QString(256, u'x'), tooLong), "2|cook|",

@@ -339,17 +339,26 @@ void TTitleReader::takeLinePart(QByteArrayView part) {
     if (part.empty())
         return;
     fLineOpen = true;
-    if (fStrict && part.contains('\0'))
-        return fail(fLinesEnded + 1, kNotATextFile);
-    if (fCsv) {
+    // Only the bytes before a NUL that a strict reader refuses: what comes first in the
+    // input fails first, however the bytes arrive.
+    const char* const nul = fStrict ? std::find(part.begin(), part.end(), '\0') : part.end();
+    const QByteArrayView text(part.begin(), nul);
+    if (fCsv && !text.empty()) {
         if (fRecordStart == 0)
             fRecordStart = fLinesEnded + 1;
-        return parseCsv(part);
+        parseCsv(text);
+    } else if (!fCsv) {
+        keepLineBytes(text);
     }
+    if (nul != part.end())
+        fail(fLinesEnded + 1, kNotATextFile);
+}
+
+void TTitleReader::keepLineBytes(QByteArrayView bytes) {
     if (fLineTooLong)
         return;
     // One byte more than allowed tells a line at the limit from a longer one.
-    fLineBytes.append(part.first(std::min(part.size(), kMaxLineBytes + 1 - fLineBytes.size())));
+    fLineBytes.append(bytes.first(std::min(bytes.size(), kMaxLineBytes + 1 - fLineBytes.size())));
     if (fLineBytes.size() > kMaxLineBytes) {
         fLineTooLong = true;
         fLineBytes = startOf(fLineBytes, kKeptStartBytes);

@@ -85,6 +85,7 @@ private:
     void appendUtf8(char32_t point);
     void takeUtf8(QByteArrayView bytes);
     void takeLinePart(QByteArrayView part);
+    void keepLineBytes(QByteArrayView bytes);
     void endLine(char terminator);
     void takeLine(bool lastOfInput);
     void parseCsv(QByteArrayView bytes);
