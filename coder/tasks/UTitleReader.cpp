@@ -87,6 +87,8 @@ int keepBlanks(unsigned char) { return 0; }
 // UTF-8 with a leading U+FEFF kept: the input's own mark is gone by now, and one inside a
 // field is the field's.
 QString fromUtf8(QByteArrayView bytes) {
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
@@ -374,21 +376,21 @@ void TTitleReader::endLine(char terminator) {
 }
 
 void TTitleReader::takeLine(bool lastOfInput) {
-    const QByteArray bytes = std::exchange(fLineBytes, {});
     const bool tooLong = std::exchange(fLineTooLong, false);
     fLineOpen = false;
+    const QByteArrayView bytes = fLineBytes;
+    const bool valid = bytes.isValidUtf8();
     // A character cut off by the end of the input is flagged as such, not taken for the
     // legacy code page.
-    const qsizetype tail = lastOfInput ? incompleteUtf8Tail(bytes) : 0;
-    if (tail > 0 && QByteArrayView(bytes).chopped(tail).isValidUtf8()) {
-        const QString title = fromUtf8(bytes);
-        return emitTitle(title, kIncomplete, {title});
-    }
-    QList<bool> notText;
-    const QString title = decodeFields({bytes}, notText).constFirst();
-    const QString problem = tooLong ? QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes)
-                            : notText.constFirst() ? kNotText
-                                                   : QString();
+    const qsizetype tail = lastOfInput && !valid ? incompleteUtf8Tail(bytes) : 0;
+    const bool cutOff = tail > 0 && bytes.chopped(tail).isValidUtf8();
+    const bool legacy = fLegacyAllowed && !valid && !cutOff;
+    const QString title = decodeText(bytes, legacy);
+    const QString problem = tooLong             ? QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes)
+                            : cutOff            ? kIncomplete
+                            : !valid && !legacy ? kNotText
+                                                : QString();
+    fLineBytes.resize(0); // its room serves the next line
     emitTitle(title, problem, {title});
 }
 
@@ -463,17 +465,20 @@ void TTitleReader::takeHeader(const QStringList& fields, qint64 line) {
 }
 
 QStringList TTitleReader::decodeFields(const QByteArrayList& raw, QList<bool>& notText) const {
-    // A line, or a record's fields together, is UTF-8 or, where allowed, all in the legacy
-    // code page: decided line by line, not once for the whole file.
+    // A record's fields are UTF-8 or, where allowed, all in the legacy code page, as a line is.
     const auto valid = [](const QByteArray& bytes) { return QByteArrayView(bytes).isValidUtf8(); };
     const bool legacy = fLegacyAllowed && !std::all_of(raw.begin(), raw.end(), valid);
     QStringList fields;
     fields.reserve(raw.size());
     for (const QByteArray& bytes : raw) {
-        fields.append(legacy ? decodeLegacyText(bytes) : fromUtf8(bytes));
+        fields.append(decodeText(bytes, legacy));
         notText.append(!legacy && !valid(bytes));
     }
     return fields;
+}
+
+QString TTitleReader::decodeText(QByteArrayView bytes, bool legacy) {
+    return legacy ? decodeLegacyText(bytes.toByteArray()) : fromUtf8(bytes);
 }
 
 void TTitleReader::emitTitle(const QString& title, const QString& problem, const QStringList& fields) {

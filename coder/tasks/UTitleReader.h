@@ -95,6 +95,7 @@ private:
     void endRecord();
     void takeHeader(const QStringList& fields, qint64 line);
     QStringList decodeFields(const QByteArrayList& raw, QList<bool>& notText) const;
+    static QString decodeText(QByteArrayView bytes, bool legacy);
     void emitTitle(const QString& title, const QString& problem, const QStringList& fields);
 
     QString fPath;
