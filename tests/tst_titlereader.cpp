@@ -10,6 +10,7 @@
 #include <QTest>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
@@ -77,7 +78,12 @@ QStringList letterVisits(int count, char letter) {
     return visits;
 }
 
-TOutcome readWith(TTitleReader& reader, const TSetup& setup) {
+// How the reader gets its input: read() from its path, or bytes fed to it.
+using TRead = std::function<bool(TTitleReader& reader, const TTitleReader::TVisitor& visit)>;
+
+TOutcome readWith(
+    TTitleReader& reader, const TSetup& setup,
+    const TRead& read = [](TTitleReader& reader, const auto& visit) { return reader.read(visit); }) {
     if (setup.columnIndex >= 0)
         reader.setColumnIndex(setup.columnIndex);
     reader.setLegacyWithoutMark(setup.legacy);
@@ -85,7 +91,7 @@ TOutcome readWith(TTitleReader& reader, const TSetup& setup) {
     const bool csv = !setup.column.isEmpty() || setup.columnIndex >= 0;
     TOutcome outcome;
     const bool complete =
-        reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList& fields) {
+        read(reader, [&](qint64 line, const QString& title, const QString& problem, const QStringList& fields) {
             QString visit = visitOf(line, title, problem);
             if (csv)
                 visit += u'|' + fields.join(u',');
@@ -153,6 +159,16 @@ class TestTitleReader : public QObject {
         TPipeFeeder feeder(bytes, piece);
         TTitleReader reader(feeder.path(), setup.column);
         return readWith(reader, setup);
+    }
+
+    static TOutcome readHalves(const QByteArray& bytes, qsizetype split, const TSetup& setup) {
+        TTitleReader reader(QStringLiteral("fed"), setup.column);
+        return readWith(reader, setup, [&](TTitleReader& fed, const TTitleReader::TVisitor& visit) {
+            fed.begin(visit);
+            if (fed.feed(bytes.first(split)))
+                fed.feed(bytes.sliced(split));
+            return fed.finish();
+        });
     }
 
 private slots:
@@ -295,6 +311,13 @@ private slots:
             QVERIFY2(pieces.error == error,
                      qPrintable(QStringLiteral("%1-byte pieces: %2").arg(piece).arg(pieces.error)));
             QVERIFY2(pieces.visits == visits, qPrintable(QStringLiteral("%1-byte pieces differ").arg(piece)));
+        }
+        // Every cut in two, straight into the reader: through a CR LF, a UTF-16 unit, a
+        // UTF-8 character, a byte-order mark, the bytes that decide the encoding.
+        for (qsizetype split = 1; split < std::min<qsizetype>(bytes.size(), 200); ++split) {
+            const TOutcome halves = readHalves(bytes, split, setup);
+            QVERIFY2(halves.error == error && halves.visits == visits,
+                     qPrintable(QStringLiteral("cut at %1: %2").arg(split).arg(halves.error)));
         }
     }
 
