@@ -201,7 +201,7 @@ private slots:
         QTest::newRow("not a database") << QStringList{"--database", "@dir/text.txt"} << 1 << "@dir/text.txt";
         QTest::newRow("missing input") << QStringList{"--database", db, "@dir/none.txt"} << 1 << "@dir/none.txt";
         QTest::newRow("missing CSV column") << QStringList{"--database", db, "--column", "job", "@dir/text.txt"} << 1
-                                            << "@dir/text.txt: the header has no column \"job\"";
+                                            << "@dir/text.txt, line 1: the header has no column \"job\"";
         QTest::newRow("no database option") << QStringList{"-"} << 2 << "missing --database FILE";
         QTest::newRow("unknown option") << QStringList{"--database", db, "--fast"} << 2
                                         << "unrecognized option '--fast'";

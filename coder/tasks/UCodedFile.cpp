@@ -4,15 +4,30 @@
 
 namespace {
 
-QString csvField(const QString& field) {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Quoted where a reader would otherwise split, join or trim it: a separator, a quote, a
+// line break, blanks at either end, a leading U+FEFF that a reader could take for a mark.
+bool needsQuotes(const QString& field) {
+    return field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r') ||
+           (!field.isEmpty() &&
+            (isBlank(field.front()) || isBlank(field.back()) || field.front() == QChar::ByteOrderMark));
+}
+
+QString csvField(QString field) {
+    // No text file holds a NUL: a strict reader would refuse the saved file.
+    field.replace(QChar::Null, QChar::ReplacementCharacter);
+    if (!needsQuotes(field))
         return field;
-    return u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return u'"' + field.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 } // namespace
 
 QByteArray csvLine(const QStringList& fields) {
+    // A record of one empty field would be an empty line, which readers skip.
+    if (fields.size() == 1 && fields.constFirst().isEmpty())
+        return "\"\"\r\n";
     QStringList quoted;
     quoted.reserve(fields.size());
     for (const QString& field : fields)

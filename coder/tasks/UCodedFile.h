@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <functional>
 
-// One CSV record (RFC 4180: fields quoted where they need it), UTF-8, ending CR LF.
+// One CSV record (RFC 4180: fields quoted where they need it, also for blanks at either
+// end and a leading U+FEFF), UTF-8, ending CR LF. A NUL is written as U+FFFD.
 QByteArray csvLine(const QStringList& fields);
 
 // Writes a table as CSV (RFC 4180: fields quoted where they need it, lines ending CR LF)

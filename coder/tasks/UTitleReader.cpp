@@ -1,20 +1,98 @@
 #include "coder/tasks/UTitleReader.h"
 
+#include "platform/UCodePage.h"
 #include "platform/UException.h"
 #include "platform/URegularFile.h"
 #include "platform/UTextFile.h"
 
+#include <QSet>
+#include <QStringDecoder>
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <csv.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qsizetype kChunk = 64 * 1024;
+// The first bytes decide the encoding: enough for any byte-order mark, then up to a line
+// end, so that a pipeline's first short title is not held back, or this many.
+constexpr qsizetype kSampleBytes = 64;
+// What is kept of a line too long to code, to show which line it was.
+constexpr qsizetype kKeptStartBytes = 256;
+// How often a read that waits for input looks at the cancel flag.
+constexpr int kCancelCheckMs = 50;
 const QString kNotText = QStringLiteral("the line is not valid UTF-8 or UTF-16 text");
 const QString kNotATextFile = QStringLiteral("the file is not text: it holds NUL bytes");
+const QString kIncomplete = QStringLiteral("the input ends in the middle of a character");
+
+// How many bytes of the start decide the encoding; -1 while more are needed. The bytes
+// alone tell, not how they arrived.
+qsizetype sampleLength(const QByteArray& start, bool atEnd) {
+    if (start.size() < 4 && !atEnd)
+        return -1;
+    const qsizetype scanned = std::min(start.size(), kSampleBytes);
+    for (qsizetype i = 3; i < scanned; ++i)
+        if (start.at(i) == '\n' || start.at(i) == '\r')
+            return i + 1;
+    if (start.size() >= kSampleBytes)
+        return kSampleBytes;
+    return atEnd ? start.size() : -1;
+}
+
+// Why text without a byte-order mark cannot be read when its NUL bytes fall as UTF-32's or
+// UTF-16's do for the Latin and Arabic letters, spaces and line ends; empty otherwise.
+QString wideTextWithoutMark(QByteArrayView sample) {
+    std::array<qsizetype, 4> nuls{}, bytes{};
+    for (qsizetype i = 0; i < sample.size(); ++i) {
+        ++bytes[i % 4];
+        if (sample[i] == '\0')
+            ++nuls[i % 4];
+    }
+    const auto save = QStringLiteral("the file looks like %1 text without a byte-order mark; save it as UTF-8");
+    if (sample.size() >= 4 && ((nuls[2] == bytes[2] && nuls[3] == bytes[3] && nuls[0] < bytes[0]) ||
+                               (nuls[0] == bytes[0] && nuls[1] == bytes[1] && nuls[3] < bytes[3])))
+        return save.arg(QLatin1String("UTF-32"));
+    const qsizetype even = nuls[0] + nuls[2];
+    const qsizetype odd = nuls[1] + nuls[3];
+    if ((even == 0 && odd >= 2) || (odd == 0 && even >= 2))
+        return save.arg(QLatin1String("UTF-16"));
+    return {};
+}
+
+// The length of a UTF-8 sequence begun at the end of bytes and not complete; 0 if none.
+qsizetype incompleteUtf8Tail(QByteArrayView bytes) {
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+        const auto byte = static_cast<uchar>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = byte > 0xF4 ? 0 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+// The start of a line cut before a byte that continues a UTF-8 character.
+QByteArray startOf(const QByteArray& line, qsizetype length) {
+    while (length > 0 && length < line.size() && (static_cast<uchar>(line.at(length)) & 0xC0) == 0x80)
+        --length;
+    return line.first(std::min(length, line.size()));
+}
+
+int keepBlanks(unsigned char) { return 0; }
+
+// UTF-8 with a leading U+FEFF kept: the input's own mark is gone by now, and one inside a
+// field is the field's.
+QString fromUtf8(QByteArrayView bytes) {
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
 
 } // namespace
 
@@ -33,11 +111,13 @@ QString TTitleReader::displayName() const {
     return fPath == QLatin1String("-") ? QStringLiteral("(standard input)") : fPath;
 }
 
+qsizetype TTitleReader::heldBytes() const { return fCsv ? fRecordBytes : fLineBytes.size(); }
+
 void TTitleReader::fail(qint64 line, const QString& message) {
     if (!fError.isEmpty())
         return;
-    fError = fStrict && line > 0 ? QStringLiteral("%1, line %2: %3").arg(displayName()).arg(line).arg(message)
-                                 : QStringLiteral("%1: %2").arg(displayName(), message);
+    fError = line > 0 ? QStringLiteral("%1, line %2: %3").arg(displayName()).arg(line).arg(message)
+                      : QStringLiteral("%1: %2").arg(displayName(), message);
 }
 
 bool TTitleReader::open() {
@@ -54,33 +134,33 @@ bool TTitleReader::open() {
         fFile.isOpen() || (fPath == QLatin1String("-")
                                ? fFile.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
                                : (fFile.setFileName(fPath), fFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)));
-    if (!opened) {
+    if (!opened)
         fail(0, QStringLiteral("cannot open: %1").arg(fFile.errorString()));
-        return false;
-    }
-    fCsvMode = !fColumn.isEmpty() || fColumnIndex >= 0;
-    if (fCsvMode) {
-        fCsv.reset(new csv_parser);
-        if (csv_init(fCsv.get(), CSV_APPEND_NULL | (fStrict ? CSV_STRICT | CSV_STRICT_FINI : 0)) != 0) {
-            fail(0, QStringLiteral("out of memory"));
+    return opened;
+}
+
+bool TTitleReader::waitForInput() const {
+    if (!fCancelled)
+        return true;
+    for (;;) {
+        if (fCancelled->load())
             return false;
-        }
+        pollfd input{fFile.handle(), POLLIN, 0};
+        if (::poll(&input, 1, kCancelCheckMs) != 0)
+            return true; // bytes, the end, an error or a signal: the read tells which
     }
-    return true;
 }
 
 bool TTitleReader::read(const TVisitor& visit) {
-    fVisit = visit;
     if (!open())
         return false;
-    QByteArray start; // enough bytes to recognise a byte-order mark
-    bool decoderReady = false;
-    for (;;) {
-        if (fCancelled && fCancelled->load())
+    begin(visit);
+    // What has arrived, not a full chunk: a pipeline gets each title's rows as soon as
+    // its line is in.
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    while (!ended()) {
+        if (!waitForInput())
             return true;
-        // What has arrived, not a full chunk: a pipeline gets each title's rows as soon
-        // as its line is in.
-        QByteArray chunk(kChunk, Qt::Uninitialized);
         ssize_t length;
         do
             length = ::read(fFile.handle(), chunk.data(), static_cast<size_t>(chunk.size()));
@@ -89,134 +169,267 @@ bool TTitleReader::read(const TVisitor& visit) {
             fail(0, QStringLiteral("cannot read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }
-        chunk.truncate(length);
-        const bool atEnd = chunk.isEmpty();
-        QByteArray bytes = chunk;
-        if (!decoderReady) {
-            start += chunk;
-            if (start.size() < 3 && !atEnd)
-                continue;
-            const auto mark = byteOrderMarkOf(start);
-            fDecoder = decoderFor(start, mark ? std::optional(mark->encoding) : std::nullopt);
-            bytes = start.mid(mark ? mark->length : 0);
-            decoderReady = true;
-        }
-        take(fDecoder.decode(bytes), atEnd);
-        if (!fError.isEmpty())
-            return false;
-        if (atEnd || fStopped)
-            return true;
+        if (length == 0)
+            break;
+        feed(QByteArrayView(chunk.constData(), length));
     }
+    return finish();
 }
 
-QStringDecoder TTitleReader::decoderFor(const QByteArray& start,
-                                        std::optional<QStringConverter::Encoding> marked) const {
-    if (marked)
-        return QStringDecoder(*marked, QStringConverter::Flag::ConvertInitialBom);
-    // Most files without a mark are UTF-8 today; legacy Arabic text is almost never valid
-    // UTF-8, so the first chunk tells the two apart. A sequence cut at the chunk's end is
-    // held by the decoder, not counted as an error.
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString decoded = utf8.decode(start); // the decoding happens as the result is taken
-    if (fLegacyWithoutMark && utf8.hasError())
-        return QStringDecoder("windows-1256");
-    return QStringDecoder(QStringConverter::Utf8);
+void TTitleReader::begin(const TVisitor& visit) {
+    fVisit = visit;
+    fCsvMode = !fColumn.isEmpty() || fColumnIndex >= 0;
+    if (!fCsvMode)
+        return;
+    // Strict quoting, lenient reader or not: a stray quote must not swallow the rows after it.
+    fCsv.reset(new csv_parser);
+    if (csv_init(fCsv.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0)
+        return fail(0, QStringLiteral("out of memory"));
+    // Blanks are part of a field: a title's own spaces survive a save and a reopen.
+    csv_set_space_func(fCsv.get(), keepBlanks);
 }
 
-void TTitleReader::take(const QString& text, bool atEnd) {
-    if (fCsv)
-        takeCsv(text, atEnd);
-    else
-        takeLines(text, atEnd);
-}
-
-void TTitleReader::takeLines(const QString& text, bool atEnd) {
-    fPending += text;
-    const auto takeLine = [this](QString line) {
-        ++fFileLine;
-        if (fStrict && line.contains(QChar::Null))
-            return fail(fFileLine, kNotATextFile);
-        emitTitle(line, line.contains(QChar::ReplacementCharacter) ? kNotText : QString(), {line});
-    };
-    qsizetype start = 0;
-    for (qsizetype end = fPending.indexOf(u'\n'); end >= 0 && fError.isEmpty() && !fStopped;
-         end = fPending.indexOf(u'\n', start)) {
-        QString line = fPending.mid(start, end - start);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        takeLine(line);
-        start = end + 1;
+bool TTitleReader::feed(QByteArrayView bytes) {
+    if (ended())
+        return false;
+    if (fEncodingKnown) {
+        takeDecoded(bytes);
+    } else {
+        fStart.append(bytes);
+        decideEncoding(false);
     }
-    fPending.remove(0, start);
-    if (atEnd && !fPending.isEmpty() && fError.isEmpty() && !fStopped)
-        takeLine(std::exchange(fPending, {}));
-    if (atEnd && fStrict && fFileLine == 0)
+    return !ended();
+}
+
+bool TTitleReader::finish() {
+    if (!fEncodingKnown && !ended())
+        decideEncoding(true);
+    if (!ended() && (fOddByte >= 0 || fHighSurrogate != 0)) {
+        fOddByte = -1;
+        fHighSurrogate = 0;
+        takeUtf8("\xFF"); // a unit or a pair cut off: not text, rather than dropped
+    }
+    if (ended())
+        return fError.isEmpty();
+    if (fCsv) {
+        if (csv_fini(fCsv.get(), csvField, csvRecord, this) != 0)
+            fail(fRecordStart, QStringLiteral("a quoted field is not closed"));
+        if (!ended() && !fHeaderRead)
+            fail(0, QStringLiteral("the file is empty: no header line"));
+        return fError.isEmpty();
+    }
+    if (fLineOpen)
+        takeLine(true);
+    if (fStrict && fLine == 0)
         fail(0, QStringLiteral("the file is empty"));
+    return fError.isEmpty();
 }
 
-void TTitleReader::takeCsv(const QString& text, bool atEnd) {
-    // Line by line, so that a message can name the line where the parser stopped.
-    fPending += text;
-    const auto takeLine = [this](const QString& line) {
-        ++fFileLine;
-        if (fStrict && line.contains(QChar::Null))
-            return fail(fFileLine, kNotATextFile);
-        if (fRecordStart == 0 && !line.trimmed().isEmpty())
-            fRecordStart = fFileLine;
-        parseCsv(line);
-    };
-    qsizetype start = 0;
-    for (qsizetype end = fPending.indexOf(u'\n'); end >= 0 && fError.isEmpty() && !fStopped;
-         end = fPending.indexOf(u'\n', start)) {
-        takeLine(fPending.mid(start, end + 1 - start));
-        start = end + 1;
+void TTitleReader::decideEncoding(bool atEnd) {
+    const qsizetype sample = sampleLength(fStart, atEnd);
+    if (sample < 0)
+        return;
+    fEncodingKnown = true;
+    const QByteArray start = std::exchange(fStart, {});
+    const QByteArrayView sampled = QByteArrayView(start).first(sample);
+    if (sampled.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) || sampled.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return fail(0, QStringLiteral("the file is UTF-32 text; save it as UTF-8"));
+    const auto mark = byteOrderMarkOf(start);
+    if (!mark) {
+        if (const QString wide = wideTextWithoutMark(sampled); !wide.isEmpty())
+            return fail(0, wide);
+        fLegacyAllowed = fLegacyWithoutMark;
+    } else if (mark->encoding != QStringConverter::Utf8) {
+        fEncoding = mark->encoding == QStringConverter::Utf16LE ? TEncoding::Utf16LE : TEncoding::Utf16BE;
     }
-    fPending.remove(0, start);
-    if (!atEnd || !fError.isEmpty() || fStopped)
-        return;
-    if (!fPending.isEmpty())
-        takeLine(std::exchange(fPending, {}));
-    if (fError.isEmpty() && csv_fini(fCsv.get(), csvField, csvRecord, this) != 0)
-        fail(fRecordStart, QStringLiteral("a quoted field is not closed"));
-    if (fError.isEmpty() && !fHeaderRead)
-        fail(0, QStringLiteral("the file is empty: no header line"));
+    takeDecoded(QByteArrayView(start).sliced(mark ? mark->length : 0));
 }
 
-void TTitleReader::parseCsv(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    if (csv_parse(fCsv.get(), utf8.constData(), static_cast<size_t>(utf8.size()), csvField, csvRecord, this) ==
-        static_cast<size_t>(utf8.size()))
-        return;
-    if (csv_error(fCsv.get()) == CSV_EPARSE)
-        fail(fFileLine, QStringLiteral("the quotes of a field are not balanced"));
+void TTitleReader::takeDecoded(QByteArrayView bytes) {
+    if (fEncoding == TEncoding::Utf8)
+        takeUtf8(bytes);
     else
-        fail(0, QString::fromUtf8(csv_strerror(csv_error(fCsv.get()))));
+        takeUtf16(bytes);
+}
+
+void TTitleReader::takeUtf16(QByteArrayView bytes) {
+    const auto unitOf = [littleEndian = fEncoding == TEncoding::Utf16LE](char first, char second) {
+        const auto a = static_cast<uchar>(first);
+        const auto b = static_cast<uchar>(second);
+        return static_cast<char16_t>(littleEndian ? a | b << 8 : a << 8 | b);
+    };
+    fTranscoded.resize(0);
+    qsizetype i = 0;
+    if (fOddByte >= 0 && !bytes.empty()) {
+        takeUtf16Unit(unitOf(static_cast<char>(std::exchange(fOddByte, -1)), bytes[0]));
+        i = 1;
+    }
+    for (; i + 1 < bytes.size(); i += 2)
+        takeUtf16Unit(unitOf(bytes[i], bytes[i + 1]));
+    if (i < bytes.size())
+        fOddByte = static_cast<uchar>(bytes[i]);
+    takeUtf8(fTranscoded);
+}
+
+void TTitleReader::takeUtf16Unit(char16_t unit) {
+    // A surrogate without its pair becomes a byte that is never UTF-8, so that its line
+    // is found not to be text as a UTF-8 line would be.
+    if (fHighSurrogate != 0) {
+        if (QChar::isLowSurrogate(unit))
+            return appendUtf8(QChar::surrogateToUcs4(std::exchange(fHighSurrogate, 0), unit));
+        fTranscoded += '\xFF';
+        fHighSurrogate = 0;
+    }
+    if (QChar::isHighSurrogate(unit))
+        fHighSurrogate = unit;
+    else if (QChar::isLowSurrogate(unit))
+        fTranscoded += '\xFF';
+    else
+        appendUtf8(unit);
+}
+
+void TTitleReader::appendUtf8(char32_t point) {
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (point < 0x80) {
+        fTranscoded += byte(point);
+    } else if (point < 0x800) {
+        fTranscoded += byte(0xC0 | point >> 6);
+        fTranscoded += byte(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        fTranscoded += byte(0xE0 | point >> 12);
+        fTranscoded += byte(0x80 | (point >> 6 & 0x3F));
+        fTranscoded += byte(0x80 | (point & 0x3F));
+    } else {
+        fTranscoded += byte(0xF0 | point >> 18);
+        fTranscoded += byte(0x80 | (point >> 12 & 0x3F));
+        fTranscoded += byte(0x80 | (point >> 6 & 0x3F));
+        fTranscoded += byte(0x80 | (point & 0x3F));
+    }
+}
+
+void TTitleReader::takeUtf8(QByteArrayView bytes) {
+    // Lines are split on the bytes before any decoding, so that a byte that is not text
+    // cannot take a line end with it. Each byte is looked at once.
+    const char* at = bytes.begin();
+    const char* const end = bytes.end();
+    if (fAfterCr && at != end) {
+        fAfterCr = false;
+        if (*at == '\n') {
+            if (fCsv)
+                parseCsv("\n");
+            ++at;
+        }
+    }
+    while (at != end && !ended()) {
+        const char* lineEnd = std::find_if(at, end, [](char c) { return c == '\n' || c == '\r'; });
+        takeLinePart(QByteArrayView(at, lineEnd));
+        if (lineEnd == end || ended())
+            return;
+        endLine(*lineEnd);
+        at = lineEnd + 1;
+        if (*lineEnd == '\r' && at == end) {
+            fAfterCr = true;
+        } else if (*lineEnd == '\r' && *at == '\n') {
+            if (fCsv && !ended())
+                parseCsv("\n");
+            ++at;
+        }
+    }
+}
+
+void TTitleReader::takeLinePart(QByteArrayView part) {
+    if (part.empty())
+        return;
+    fLineOpen = true;
+    // Only the bytes before a NUL that a strict reader refuses: what comes first in the
+    // input fails first, however the bytes arrive.
+    const char* const nul = fStrict ? std::find(part.begin(), part.end(), '\0') : part.end();
+    const QByteArrayView text(part.begin(), nul);
+    if (fCsv && !text.empty()) {
+        if (fRecordStart == 0)
+            fRecordStart = fLinesEnded + 1;
+        parseCsv(text);
+    } else if (!fCsv) {
+        keepLineBytes(text);
+    }
+    if (nul != part.end())
+        fail(fLinesEnded + 1, kNotATextFile);
+}
+
+void TTitleReader::keepLineBytes(QByteArrayView bytes) {
+    if (fLineTooLong)
+        return;
+    // One byte more than allowed tells a line at the limit from a longer one.
+    fLineBytes.append(bytes.first(std::min(bytes.size(), kMaxLineBytes + 1 - fLineBytes.size())));
+    if (fLineBytes.size() > kMaxLineBytes) {
+        fLineTooLong = true;
+        fLineBytes = startOf(fLineBytes, kKeptStartBytes);
+    }
+}
+
+void TTitleReader::endLine(char terminator) {
+    if (fCsv)
+        parseCsv(QByteArrayView(&terminator, 1));
+    ++fLinesEnded;
+    if (!fCsv && !ended())
+        takeLine(false);
+}
+
+void TTitleReader::takeLine(bool lastOfInput) {
+    const bool tooLong = std::exchange(fLineTooLong, false);
+    fLineOpen = false;
+    const QByteArrayView bytes = fLineBytes;
+    const bool valid = bytes.isValidUtf8();
+    // A character cut off by the end of the input is flagged as such, not taken for the
+    // legacy code page.
+    const qsizetype tail = lastOfInput && !valid ? incompleteUtf8Tail(bytes) : 0;
+    const bool cutOff = tail > 0 && bytes.chopped(tail).isValidUtf8();
+    const bool legacy = fLegacyAllowed && !valid && !cutOff;
+    const QString title = decodeText(bytes, legacy);
+    const QString problem = tooLong             ? QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes)
+                            : cutOff            ? kIncomplete
+                            : !valid && !legacy ? kNotText
+                                                : QString();
+    fLineBytes.resize(0); // its room serves the next line
+    emitTitle(title, problem, {title});
+}
+
+void TTitleReader::parseCsv(QByteArrayView bytes) {
+    if (fRecordStart != 0) {
+        fRecordBytes += bytes.size();
+        if (fRecordBytes > kMaxRecordBytes)
+            return fail(fRecordStart, QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes));
+    }
+    const auto size = static_cast<size_t>(bytes.size());
+    if (csv_parse(fCsv.get(), bytes.data(), size, csvField, csvRecord, this) == size)
+        return;
+    if (csv_error(fCsv.get()) != CSV_EPARSE)
+        return fail(0, QString::fromUtf8(csv_strerror(csv_error(fCsv.get()))));
+    const qint64 line = fLinesEnded + 1;
+    const qint64 start = fRecordStart != 0 ? fRecordStart : line;
+    QString message = QStringLiteral("the quotes of a field are not balanced");
+    if (line != start)
+        message += QStringLiteral(" (the record runs to line %1)").arg(line);
+    fail(start, message);
 }
 
 void TTitleReader::csvField(void* field, size_t length, void* reader) {
     auto* self = static_cast<TTitleReader*>(reader);
-    self->fFields.append(QString::fromUtf8(static_cast<const char*>(field), static_cast<qsizetype>(length)));
+    self->fFields.append(QByteArray(static_cast<const char*>(field), static_cast<qsizetype>(length)));
 }
 
 void TTitleReader::csvRecord(int, void* reader) { static_cast<TTitleReader*>(reader)->endRecord(); }
 
 void TTitleReader::endRecord() {
-    const QStringList fields = std::exchange(fFields, {});
+    const QByteArrayList raw = std::exchange(fFields, {});
     const qint64 recordStart = std::exchange(fRecordStart, 0);
-    if (!fError.isEmpty() || fStopped)
+    fRecordBytes = 0;
+    if (ended())
         return;
+    QList<bool> notText;
+    const QStringList fields = decodeFields(raw, notText);
     if (!fHeaderRead) {
-        fHeaderRead = true;
-        fHeader = fields;
-        if (fColumnIndex < 0) {
-            for (qsizetype i = 0; i < fields.size(); ++i)
-                if (fields.at(i).trimmed() == fColumn)
-                    fColumnIndex = static_cast<int>(i);
-            if (fColumnIndex < 0)
-                fail(recordStart, QStringLiteral("the header has no column \"%1\"").arg(fColumn));
-        } else if (fColumnIndex >= fields.size()) {
-            fail(recordStart, QStringLiteral("the header has no column %1").arg(fColumnIndex + 1));
-        }
+        takeHeader(fields, recordStart);
         return;
     }
     if (fColumnIndex >= fields.size()) {
@@ -224,8 +437,48 @@ void TTitleReader::endRecord() {
         emitTitle({}, QStringLiteral("the row has no field for column \"%1\"").arg(column), fields);
         return;
     }
-    const QString& title = fields.at(fColumnIndex);
-    emitTitle(title, title.contains(QChar::ReplacementCharacter) ? kNotText : QString(), fields);
+    emitTitle(fields.at(fColumnIndex), notText.at(fColumnIndex) ? kNotText : QString(), fields);
+}
+
+void TTitleReader::takeHeader(const QStringList& fields, qint64 line) {
+    fHeaderRead = true;
+    fHeader = fields;
+    // A name given twice would leave which column is meant to chance.
+    QSet<QString> names;
+    for (const QString& field : fields) {
+        const QString name = field.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (names.contains(name))
+            return fail(line, QStringLiteral("the header names the column \"%1\" twice").arg(name));
+        names.insert(name);
+    }
+    if (fColumnIndex < 0) {
+        fColumnIndex = static_cast<int>(
+            std::find_if(fields.begin(), fields.end(), [this](const QString& f) { return f.trimmed() == fColumn; }) -
+            fields.begin());
+        if (fColumnIndex == fields.size())
+            fail(line, QStringLiteral("the header has no column \"%1\"").arg(fColumn));
+    } else if (fColumnIndex >= fields.size()) {
+        fail(line, QStringLiteral("the header has no column %1").arg(fColumnIndex + 1));
+    }
+}
+
+QStringList TTitleReader::decodeFields(const QByteArrayList& raw, QList<bool>& notText) const {
+    // A record's fields are UTF-8 or, where allowed, all in the legacy code page, as a line is.
+    const auto valid = [](const QByteArray& bytes) { return QByteArrayView(bytes).isValidUtf8(); };
+    const bool legacy = fLegacyAllowed && !std::all_of(raw.begin(), raw.end(), valid);
+    QStringList fields;
+    fields.reserve(raw.size());
+    for (const QByteArray& bytes : raw) {
+        fields.append(decodeText(bytes, legacy));
+        notText.append(!legacy && !valid(bytes));
+    }
+    return fields;
+}
+
+QString TTitleReader::decodeText(QByteArrayView bytes, bool legacy) {
+    return legacy ? decodeLegacyText(bytes.toByteArray()) : fromUtf8(bytes);
 }
 
 void TTitleReader::emitTitle(const QString& title, const QString& problem, const QStringList& fields) {

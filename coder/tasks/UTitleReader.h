@@ -1,26 +1,34 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 struct csv_parser;
 
-// Reads job titles from a file or standard input as they arrive, in constant memory:
+// Reads job titles from a file or standard input as they arrive, in bounded memory:
 // one title per line, or one field of each data row of a CSV file with a header. The
 // text is UTF-8 or UTF-16 with a byte-order mark; without one it is UTF-8, or, when the
-// reader is told so and the text is not UTF-8, the legacy Arabic code page.
+// reader is told so, each line (CSV record) that is not UTF-8 is in the legacy Arabic
+// code page. CR, LF and CR LF end lines. The same bytes give the same titles, line
+// numbers and messages however they arrive.
 class TTitleReader {
 public:
     // A title, its 1-based line (data row for CSV) and the whole row's fields; `problem`
     // says why the row has no title to code (its text is not valid, the row lacks the column).
     using TVisitor =
         std::function<void(qint64 line, const QString& title, const QString& problem, const QStringList& fields)>;
+
+    // A line longer than this is visited as a refused title, with only its start kept.
+    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+    // A CSV record longer than this ends the read: its fields could not be saved back whole.
+    static constexpr qsizetype kMaxRecordBytes = 1024 * 1024;
 
     // path "-" is standard input; an empty column reads lines.
     TTitleReader(QString path, QString column);
@@ -32,19 +40,28 @@ public:
     void setColumnIndex(int index);
     // Text without a byte-order mark that is not UTF-8 is in the legacy code page.
     void setLegacyWithoutMark(bool legacy) { fLegacyWithoutMark = legacy; }
-    // Refuses, naming the line, a file that is empty or not text and CSV quotes that are
-    // not balanced, where a lenient reader takes what it can.
+    // Refuses, naming the line, a file that is empty or holds NUL bytes, where a lenient
+    // reader visits such lines. CSV quoting is strict either way.
     void setStrict(bool strict) { fStrict = strict; }
     // Refuses what is not a regular file (a FIFO, a device, a folder) without blocking on
     // its open, as a file picked in a dialog must be.
     void setRegularFileOnly(bool regularOnly) { fRegularFileOnly = regularOnly; }
     // A flag another thread sets to end read() before its next read of the input, even
-    // inside a line that never ends; read() then returns true, as after stop().
+    // inside a line that never ends or while the input sends nothing; read() then returns
+    // true, as after stop().
     void setCancelFlag(const std::atomic<bool>* cancelled) { fCancelled = cancelled; }
 
     // Visits every title in order. Returns false, with error() set, when the input
     // cannot be opened or read to its end.
     bool read(const TVisitor& visit);
+
+    // The reading without the input: begin(), then feed() with the input's bytes in order,
+    // in pieces of any size, then finish(), which returns what read() would. feed()
+    // returns false once the read has ended early (an error, stop()).
+    void begin(const TVisitor& visit);
+    bool feed(QByteArrayView bytes);
+    bool finish();
+
     // Ends read() after the current row; called from inside a visit.
     void stop() { fStopped = true; }
     const QString& error() const { return fError; }
@@ -52,36 +69,67 @@ public:
     const QStringList& header() const { return fHeader; }
     // The input's name in messages.
     QString displayName() const;
+    // The bytes held for a line or record not yet ended.
+    qsizetype heldBytes() const;
 
 private:
+    enum class TEncoding { Utf8, Utf16LE, Utf16BE };
+
     bool open();
-    QStringDecoder decoderFor(const QByteArray& start, std::optional<QStringConverter::Encoding> marked) const;
-    void take(const QString& text, bool atEnd);
-    void takeLines(const QString& text, bool atEnd);
-    void takeCsv(const QString& text, bool atEnd);
-    void parseCsv(const QString& text);
+    bool waitForInput() const;
+    bool ended() const { return fStopped || !fError.isEmpty(); }
+    void decideEncoding(bool atEnd);
+    void takeDecoded(QByteArrayView bytes);
+    void takeUtf16(QByteArrayView bytes);
+    void takeUtf16Unit(char16_t unit);
+    void appendUtf8(char32_t point);
+    void takeUtf8(QByteArrayView bytes);
+    void takeLinePart(QByteArrayView part);
+    void keepLineBytes(QByteArrayView bytes);
+    void endLine(char terminator);
+    void takeLine(bool lastOfInput);
+    void parseCsv(QByteArrayView bytes);
     void fail(qint64 line, const QString& message);
     static void csvField(void* field, size_t length, void* reader);
     static void csvRecord(int terminator, void* reader);
     void endRecord();
+    void takeHeader(const QStringList& fields, qint64 line);
+    QStringList decodeFields(const QByteArrayList& raw, QList<bool>& notText) const;
+    static QString decodeText(QByteArrayView bytes, bool legacy);
     void emitTitle(const QString& title, const QString& problem, const QStringList& fields);
 
     QString fPath;
     QString fColumn;
     QFile fFile;
-    QStringDecoder fDecoder;
     TVisitor fVisit;
-    QString fPending; // a line not yet ended
     QString fError;
-    qint64 fLine = 0;        // titles visited
-    qint64 fFileLine = 0;    // lines of the file taken so far
-    qint64 fRecordStart = 0; // the line a CSV record not yet ended began on; 0 between records
     bool fLegacyWithoutMark = false;
     bool fStrict = false;
     bool fStopped = false;
     bool fRegularFileOnly = false;
     const std::atomic<bool>* fCancelled = nullptr;
-    // CSV: the parser, the column's index in the header, the fields of the current record.
+
+    // The encoding, decided on the first bytes (fStart) and any byte-order mark.
+    bool fEncodingKnown = false;
+    TEncoding fEncoding = TEncoding::Utf8;
+    bool fLegacyAllowed = false; // no mark, and legacy text allowed
+    QByteArray fStart;
+    // UTF-16 becomes UTF-8 before lines are split: a byte of a unit not yet complete, a
+    // high surrogate waiting for its pair (0: none), and the UTF-8 of the current piece.
+    int fOddByte = -1;
+    char16_t fHighSurrogate = 0;
+    QByteArray fTranscoded;
+
+    // Lines, as UTF-8 (or legacy) bytes.
+    qint64 fLinesEnded = 0;
+    bool fAfterCr = false;  // the last line ended at a CR: an LF next is part of that end
+    bool fLineOpen = false; // bytes have come since the last line end
+    QByteArray fLineBytes;  // text: the current line, or its start once it is too long
+    bool fLineTooLong = false;
+    qint64 fLine = 0; // titles visited
+
+    // CSV: the parser, the column's index in the header, the record not yet ended: the
+    // line it began on (0 between records), its size so far and its fields.
     struct CsvDeleter {
         void operator()(csv_parser* parser) const;
     };
@@ -90,5 +138,7 @@ private:
     int fColumnIndex = -1;
     bool fHeaderRead = false;
     QStringList fHeader;
-    QStringList fFields;
+    qint64 fRecordStart = 0;
+    qsizetype fRecordBytes = 0;
+    QByteArrayList fFields;
 };
