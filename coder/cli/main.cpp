@@ -189,7 +189,8 @@ int codeTitles(const TOptions& options, TCheckedOutput& out) {
             const QString number = QString::number(line);
             TCodingResult result;
             if (problem.isEmpty())
-                result = coder->code(title, options.top);
+                // As on the page: a tab, or a line break inside a quoted field, separates words.
+                result = coder->code(title.simplified(), options.top);
             else
                 result = {TCodingResult::TStatus::Refused, problem, {}};
             if (result.status == TCodingResult::TStatus::Refused)
