@@ -124,11 +124,13 @@ enum class PageInput {
     SaveDatabase,   // a save beside the database
     SaveCatalogues, // a save beside the catalogues
     SaveNewFolder,  // a save into a folder of the data folder not made yet
+    EndlessHeader,  // a .csv whose first line goes on past the longest record read
 };
 Q_DECLARE_METATYPE(PageInput)
 
-// A 64 GiB file of NUL bytes and no line end, holes on disk: read like /dev/zero.
-constexpr qint64 kEndlessSize = qint64(64) << 30;
+// A text file of one line that goes on for 512 MiB: long enough that its read is still under
+// way when the window has seen it start (NUL bytes, which cost no disk, are refused at once).
+constexpr qint64 kLongLineSize = qint64(512) << 20;
 
 class CodeTitlesTests : public ProgramTests {
     Q_OBJECT
@@ -188,6 +190,8 @@ private:
             return QDir(fDir.path()).mkpath("folder.csv") ? fDir.filePath("folder.csv") : QString();
         case PageInput::DeviceCsv:
             return QFile::link("/dev/zero", fDir.filePath("zero.csv")) ? fDir.filePath("zero.csv") : QString();
+        case PageInput::EndlessHeader:
+            return writeFile("endless.csv", QByteArray(TTitleReader::kMaxRecordBytes + 1, 'a'));
         default: return {};
         }
     }
@@ -535,6 +539,8 @@ private slots:
         QTest::newRow("FIFO named .txt") << PageInput::FifoText << "MSG_CODE_FILE_BAD" << notRegular;
         QTest::newRow("folder named .csv") << PageInput::FolderCsv << "MSG_CODE_FILE_BAD" << notRegular;
         QTest::newRow("device named .csv") << PageInput::DeviceCsv << "MSG_CODE_FILE_BAD" << notRegular;
+        QTest::newRow("a header that never ends") << PageInput::EndlessHeader << "MSG_CODE_FILE_BAD"
+                                                  << "line 1: the record is longer than";
         QTest::newRow("save into the data folder") << PageInput::SaveDataRoot << "MSG_CODE_SAVE_DATA_FOLDER"
                                                    << "";
         QTest::newRow("save beside the database") << PageInput::SaveDatabase << "MSG_CODE_SAVE_DATA_FOLDER"
@@ -616,35 +622,32 @@ private slots:
         QVERIFY(!page().mayDiscardCodedRows()); // the rows are still unsaved
     }
 
-    // A read inside a line that never ends, of rows or of a header, ends on Cancel and when
-    // the window closes: no thread is left reading.
-    void endlessReadsEnd_data() {
-        QTest::addColumn<QString>("name");
+    // A long read ends on Cancel and when the window closes: no thread is left reading.
+    void longReadsEnd_data() {
         QTest::addColumn<bool>("byClosing");
-        QTest::newRow("Cancel while coding") << "endless.txt" << false;
-        QTest::newRow("Cancel while reading the header") << "endless.csv" << false;
-        QTest::newRow("closing while coding") << "endless-closed.txt" << true;
-        QTest::newRow("closing while reading the header") << "endless-closed.csv" << true;
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("closing") << true;
     }
-    void endlessReadsEnd() {
-        QFETCH(QString, name);
+    void longReadsEnd() {
         QFETCH(bool, byClosing);
-        const QString path = fDir.filePath(name);
-        QFile endless(path);
-        QVERIFY(endless.open(QIODevice::WriteOnly) && endless.resize(kEndlessSize));
-        endless.close();
+        const QString path = fDir.filePath("long.txt");
+        if (QFileInfo(path).size() != kLongLineSize) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block(1 << 20, 'a');
+            for (qint64 written = 0; written < kLongLineSize; written += block.size())
+                QCOMPARE(file.write(block), block.size());
+        }
         QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
         page().openChosenFile(path);
-        // The window serves events while the read is well under way.
+        // The window serves events while the read is under way.
         QVERIFY(serveUntil([&] { return readOffset(path) > (qint64(1) << 20); }));
         QVERIFY(get<QPushButton>("btnCancelCoding").isEnabled());
         QVERIFY(!get<QPushButton>("btnOpenTitles").isEnabled());
         if (byClosing) {
             formMainAr->close();
             QVERIFY(!formMainAr->isVisible());
-            // Rows being coded are worth a question; a header being read is not.
-            QCOMPARE(program().answerer.texts(),
-                     name.endsWith(".txt") ? QStringList{text("MSG_CODE_UNSAVED")} : QStringList{});
+            QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_UNSAVED")});
         } else {
             QTest::mouseClick(&get<QPushButton>("btnCancelCoding"), Qt::LeftButton);
         }

@@ -151,7 +151,8 @@ private slots:
         QVERIFY2(result.out.endsWith(QString("1,محاسب,1,2411014,2411,100,محاسب\r\n").toUtf8()), result.out);
     }
 
-    // A field with a quoted line break is one title; the line is the data row.
+    // A field with a quoted line break is one title, its words coded as if on one line; the
+    // line is the data row.
     void csvInputWithQuotedLineBreaks() {
         const QString input = writeInput("titles.csv", "id,title,note\r\n"
                                                        "7,\"Truck\ndriver\",\"two\nlines\"\r\n"
@@ -160,10 +161,9 @@ private slots:
         const TRun result = run({"--database", fFixture.path(), "--top", "1", "--column", "title", input});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QByteArray("line,input,rank,code,unit_group,score,label\r\n"
-                                        "1,\"Truck\ndriver\",,,,,\r\n"
+                                        "1,\"Truck\ndriver\",1,8332012,8332,100,Truck driver\r\n"
                                         "2,cook,1,5120012,5120,100,Cook\r\n"
                                         "3,,,,,,\r\n"));
-        QVERIFY2(result.err.contains(":1: the title holds a control character (U+000A)"), result.err);
         QVERIFY2(result.err.contains(":3: the row has no field for column \"title\""), result.err);
     }
 
@@ -286,6 +286,33 @@ private slots:
             << QByteArray();
         QTest::newRow("a title matching only a major group")
             << coding << QByteArray("7\n") << TOutput::Pipe << 0 << QByteArray() << header + "1,7,,,,,\r\n";
+        // What the titles reader makes of awkward input, as the command line reports it.
+        const QStringList csv = coding + QStringList{"--column", "title"};
+        const auto stdinSays = [](const char* message) {
+            return QByteArray("velmora-code: (standard input)") + message + '\n';
+        };
+        QTest::newRow("CSV: a quote left open") << csv << QByteArray("id,title\n1,\"cook\n2,cook\n") << TOutput::Pipe
+                                                << 1 << stdinSays(", line 2: a quoted field is not closed") << header;
+        QTest::newRow("CSV: text after a closing quote")
+            << csv << QByteArray("id,title\n1,\"cook\"x\n2,cook\n") << TOutput::Pipe << 1
+            << stdinSays(", line 2: the quotes of a field are not balanced") << header;
+        QTest::newRow("CSV: a column named twice")
+            << csv << QByteArray("title,title\ncook,cook\n") << TOutput::Pipe << 1
+            << stdinSays(", line 1: the header names the column \"title\" twice") << header;
+        QTest::newRow("CSV: blanks kept in the output, folded for coding")
+            << csv << QByteArray("id,title\n1,\tcook \n") << TOutput::Pipe << 0 << QByteArray()
+            << header + "1,\"\tcook \",1,5120012,5120,100,Cook\r\n";
+        QTest::newRow("UTF-16 without a byte-order mark")
+            << coding << QByteArray("c\0o\0o\0k\0\n\0", 10) << TOutput::Pipe << 1
+            << stdinSays(": the file looks like UTF-16 text without a byte-order mark; save it as UTF-8") << header;
+        QTest::newRow("UTF-32 with a byte-order mark")
+            << coding << QByteArray("\xFF\xFE\0\0c\0\0\0\n\0\0\0", 12) << TOutput::Pipe << 1
+            << stdinSays(": the file is UTF-32 text; save it as UTF-8") << header;
+        QTest::newRow("lone CR line ends") << coding << QByteArray("cook\rcook\r") << TOutput::Pipe << 0 << QByteArray()
+                                           << cook + "2,cook,1,5120012,5120,100,Cook\r\n";
+        QTest::newRow("a character cut off at the end")
+            << coding << QByteArray("cook\n\xD9") << TOutput::Pipe << 0
+            << stdinSays(":2: the input ends in the middle of a character") << cook + "2,\xEF\xBF\xBD,,,,,\r\n";
         QTest::newRow("NUL in a title")
             << coding << QByteArray("cook\0chef\ncook\n", 15) << TOutput::Pipe << 0
             << QByteArray("velmora-code: (standard input):1: the title holds a control character (U+0000)\n")
