@@ -454,17 +454,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes"); // none: the file does not exist
         QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("reason"); // after the file's path
-        QTest::newRow("missing") << "missing.txt" << QByteArray() << -1 << ": Cannot open file";
-        QTest::newRow("empty") << "empty.txt" << QByteArray("") << -1 << ": the file is empty";
+        QTest::addColumn<QString>("reason"); // how it begins, @ for the file's path
+        QTest::newRow("missing") << "missing.txt" << QByteArray() << -1
+                                 << "Cannot open file \"@\". No such file or directory";
+        QTest::newRow("empty") << "empty.txt" << QByteArray("") << -1 << "@: the file is empty";
         QTest::newRow("binary") << "picture.txt" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << -1
-                                << ", line 3: the file is not text";
+                                << "@, line 3: the file is not text";
         QTest::newRow("missing column") << "short.csv" << QByteArray("\nid,job\n1,Midwife\n") << 4
-                                        << ", line 2: the header has no column 5";
+                                        << "@, line 2: the header has no column 5";
         QTest::newRow("unbalanced quotes") << "quotes.csv" << QByteArray("id,job\n1,Midwife\n2,\"Nurse\n3,Midwife\n")
-                                           << 1 << ", line 3: a quoted field is not closed";
+                                           << 1 << "@, line 3: a quoted field is not closed";
         QTest::newRow("stray quote") << "stray.csv" << QByteArray("id,job\n1,Mid\"wife\n") << 1
-                                     << ", line 2: the quotes of a field are not balanced";
+                                     << "@, line 2: the quotes of a field are not balanced";
     }
     void badFilesGiveTheirMessage() {
         QFETCH(QString, name);
@@ -479,7 +480,7 @@ private slots:
         QCOMPARE(program().answerer.messages().size(), 1);
         const ShownMessage& message = program().answerer.messages().first();
         QCOMPARE(message.text, text("MSG_CODE_FILE_BAD"));
-        QVERIFY2(message.reason.startsWith(path + reason), qPrintable(message.reason));
+        QVERIFY2(message.reason.startsWith(QString(reason).replace(u'@', path)), qPrintable(message.reason));
         QCOMPARE(gridRows(coded()), shown);
     }
 

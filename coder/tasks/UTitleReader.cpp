@@ -126,7 +126,7 @@ bool TTitleReader::open() {
             TRegularFile regular(fPath);
             fFile.open(regular.release(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
         } catch (const Exception& e) {
-            fail(0, e.Message());
+            fError = e.Message(); // it names the file already
             return false;
         }
     }
