@@ -242,12 +242,7 @@ void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tr
             database, guarded([this](std::unique_ptr<TTitleCoder> coder, const QString& failure) {
                 fCoder = std::move(coder);
                 fIndexFailure = failure;
-                if (!fCoder)
-                    lblCodeStatus->setText(text("MSG_CODE_INDEX_FAILED") + u' ' + failure);
-                else if (!fCoder->warnings().isEmpty()) // the coder answers, maybe less well than it could
-                    lblCodeStatus->setText(text("MSG_CODE_INDEX_WARNING") + u' ' + fCoder->warnings().join(u"; "));
-                else
-                    lblCodeStatus->clear();
+                lblCodeStatus->setText(fCoder ? coderNote() : text("MSG_CODE_INDEX_FAILED") + u' ' + failure);
                 emit indexBuilt();
                 edtCodeTitleChange();
             })))
@@ -255,6 +250,13 @@ void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tr
 }
 
 void TCodeTitlesPage::stopWorkers() { fWorkers.reset(); }
+
+// What the coder's warnings say, while they hold: it answers, maybe less well than it could.
+QString TCodeTitlesPage::coderNote() const {
+    if (!fCoder || fCoder->warnings().isEmpty())
+        return {};
+    return text("MSG_CODE_INDEX_WARNING") + u' ' + fCoder->warnings().join(QStringLiteral("; "));
+}
 
 QString TCodeTitlesPage::titleOf(const QString& code) const {
     const TOccupation* occupation = fOccupations.value(code);
@@ -272,7 +274,7 @@ void TCodeTitlesPage::edtCodeTitleChange() {
     if (Trim(fLatestTitle).isEmpty()) {
         fSuggestedCodes.clear();
         gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
-        lblCodeStatus->clear();
+        lblCodeStatus->setText(coderNote());
         return;
     }
     if (!fQueryBusy)
@@ -308,7 +310,7 @@ void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
         fSuggestedCodes.append(suggestion.code);
     }
     switch (result.status) {
-    case TCodingResult::TStatus::Coded: lblCodeStatus->clear(); break;
+    case TCodingResult::TStatus::Coded: lblCodeStatus->setText(coderNote()); break;
     case TCodingResult::TStatus::NoSuggestion: lblCodeStatus->setText(text("MSG_CODE_NO_SUGGESTION")); break;
     case TCodingResult::TStatus::Refused:
         lblCodeStatus->setText(text("MSG_CODE_TITLE_REFUSED") + u' ' + result.reason);

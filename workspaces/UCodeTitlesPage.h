@@ -96,6 +96,7 @@ private:
     // Ends the coding or header read under way, dropping what it would still hand over.
     void discardFileCoding();
     void setCodingControls(bool coding);
+    QString coderNote() const;
     QString titleOf(const QString& code) const;
     QString suggestionText(const TCodedRow& row, size_t index) const;
     static bool insideDataFolder(const QString& path);
