@@ -26,6 +26,7 @@ constexpr qsizetype kKeptStartBytes = 256;
 // How often a read that waits for input looks at the cancel flag.
 constexpr int kCancelCheckMs = 50;
 const QString kNotText = QStringLiteral("the line is not valid UTF-8 or UTF-16 text");
+constexpr size_t kCsvFieldBlock = 64 * 1024;
 const QString kNotATextFile = QStringLiteral("the file is not text: it holds NUL bytes");
 const QString kIncomplete = QStringLiteral("the input ends in the middle of a character");
 
@@ -187,6 +188,9 @@ void TTitleReader::begin(const TVisitor& visit) {
         return fail(0, QStringLiteral("out of memory"));
     // Blanks are part of a field: a title's own spaces survive a save and a reopen.
     csv_set_space_func(fCsv.get(), keepBlanks);
+    // libcsv grows a field by a fixed block (128 bytes by default), each time a realloc that
+    // may copy the field: a long field costs the square of its length.
+    csv_set_blk_size(fCsv.get(), kCsvFieldBlock);
 }
 
 bool TTitleReader::feed(QByteArrayView bytes) {
