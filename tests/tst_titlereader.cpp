@@ -247,6 +247,8 @@ private slots:
             << utf16(QStringLiteral("cook\nbaker\n"), true) << lines << QStringList() << noMark16;
         QTest::newRow("UTF-16 BE without a mark, Arabic")
             << utf16(arabic + QStringLiteral("\r\n") + arabic, false) << strictLines << QStringList() << noMark16;
+        QTest::newRow("UTF-16 LE without a mark, one Arabic word a line")
+            << utf16(QStringLiteral("طباخ\nمحاسب\n"), true) << lines << QStringList() << noMark16;
         QTest::newRow("UTF-16 LE without a mark, CSV")
             << utf16(QStringLiteral("id,title\n1,cook\n"), true) << titleColumn << QStringList() << noMark16;
         const QString utf32 = QStringLiteral(": the file is UTF-32 text; save it as UTF-8");

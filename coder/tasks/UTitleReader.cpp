@@ -45,20 +45,24 @@ qsizetype sampleLength(const QByteArray& start, bool atEnd) {
 }
 
 // Why text without a byte-order mark cannot be read when its NUL bytes fall as UTF-32's or
-// UTF-16's do for the Latin and Arabic letters, spaces and line ends; empty otherwise.
+// UTF-16's do for the Latin and Arabic letters, spaces and line ends; empty otherwise. For
+// UTF-16, the high bytes of the Arabic letters (0x06) count as NULs do: no text in UTF-8 or
+// the legacy code page holds a byte below the tab, and a line of Arabic words alone has no NUL.
 QString wideTextWithoutMark(QByteArrayView sample) {
-    std::array<qsizetype, 4> nuls{}, bytes{};
+    std::array<qsizetype, 4> nuls{}, bytes{}, highs{};
     for (qsizetype i = 0; i < sample.size(); ++i) {
         ++bytes[i % 4];
         if (sample[i] == '\0')
             ++nuls[i % 4];
+        if (static_cast<uchar>(sample[i]) < '\t')
+            ++highs[i % 4];
     }
     const auto save = QStringLiteral("the file looks like %1 text without a byte-order mark; save it as UTF-8");
     if (sample.size() >= 4 && ((nuls[2] == bytes[2] && nuls[3] == bytes[3] && nuls[0] < bytes[0]) ||
                                (nuls[0] == bytes[0] && nuls[1] == bytes[1] && nuls[3] < bytes[3])))
         return save.arg(QLatin1String("UTF-32"));
-    const qsizetype even = nuls[0] + nuls[2];
-    const qsizetype odd = nuls[1] + nuls[3];
+    const qsizetype even = highs[0] + highs[2];
+    const qsizetype odd = highs[1] + highs[3];
     if ((even == 0 && odd >= 2) || (odd == 0 && even >= 2))
         return save.arg(QLatin1String("UTF-16"));
     return {};
