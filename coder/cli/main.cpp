@@ -78,10 +78,6 @@ private:
     bool fFailed = false;
 };
 
-// A field as the output may carry it: CSV has room for any character but NUL, which
-// programs reading the file would take for its end.
-QString outputField(QString text) { return text.replace(QChar(u'\0'), QChar::ReplacementCharacter); }
-
 const char* const kHelp = "Usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]\n"
                           "Suggest occupation codes for job titles written in Arabic, English or French.\n"
                           "\n"
@@ -195,15 +191,14 @@ int codeTitles(const TOptions& options, TCheckedOutput& out) {
                 result = {TCodingResult::TStatus::Refused, problem, {}};
             if (result.status == TCodingResult::TStatus::Refused)
                 writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
-            const QString input = outputField(title);
             QByteArray rows;
             for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
                 const TCodeSuggestion& s = result.suggestions[rank];
-                rows += csvLine({number, input, QString::number(rank + 1), s.code, s.unitGroup,
-                                 QString::number(s.score), outputField(s.label)});
+                rows += csvLine(
+                    {number, title, QString::number(rank + 1), s.code, s.unitGroup, QString::number(s.score), s.label});
             }
             if (result.suggestions.empty())
-                rows += csvLine({number, input, {}, {}, {}, {}, {}});
+                rows += csvLine({number, title, {}, {}, {}, {}, {}});
             if (!out.write(rows))
                 reader.stop();
         });
