@@ -188,6 +188,12 @@ QString TTitleAnalyzer::normalize(const QString& text) {
     return folded.toCaseFolded();
 }
 
+QStringList TTitleAnalyzer::split(const QString& text) {
+    QStringList words;
+    forEachWritten(text, [&](qsizetype start, qsizetype length) { words.append(text.sliced(start, length)); });
+    return words;
+}
+
 bool TTitleAnalyzer::isNoise(const QString& normalizedWord) {
     const bool singleLetter = normalizedWord.size() == 1 && !normalizedWord.front().isDigit();
     return singleLetter || noiseWords().contains(normalizedWord);
@@ -266,43 +272,17 @@ void TTitleAnalyzer::TWordTable::grow() {
     }
 }
 
-int TTitleAnalyzer::wordId(QStringView written, bool& isNew) {
-    const int id = fWordIds.find(written);
-    isNew = id < 0;
-    return isNew ? fWordIds.add(written) : id;
-}
-
 void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words) {
-    std::vector<QString> firstSeen;
-    writtenWords(text, words, firstSeen);
-    for (const QString& word : firstSeen)
-        fAnalyses.push_back(wordTerms(word, TUse::Index));
-}
-
-void TTitleAnalyzer::writtenWords(const QString& text, std::vector<TWrittenWord>& words,
-                                  std::vector<QString>& firstSeen) {
     words.clear();
     forEachWritten(text, [&](qsizetype start, qsizetype length) {
         const QStringView written = QStringView(text).sliced(start, length);
-        bool isNew;
-        const int id = wordId(written, isNew);
-        if (isNew)
-            firstSeen.push_back(written.toString());
+        int id = fWordIds.find(written);
+        if (id < 0) {
+            id = fWordIds.add(written);
+            fAnalyses.push_back(wordTerms(written.toString(), TUse::Index));
+        }
         words.push_back({start, length, id});
     });
-}
-
-void TTitleAnalyzer::addAnalyses(std::vector<std::vector<QStringList>> analyses) {
-    if (fAnalyses.empty())
-        fAnalyses = std::move(analyses);
-    else
-        std::move(analyses.begin(), analyses.end(), std::back_inserter(fAnalyses));
-}
-
-void TTitleAnalyzer::addStems(TTitleAnalyzer&& other) {
-    if (other.fStemCache.size() > fStemCache.size())
-        fStemCache.swap(other.fStemCache);
-    fStemCache.insert(other.fStemCache);
 }
 
 std::vector<QStringList> TTitleAnalyzer::wordTerms(const QString& word, TUse use) {

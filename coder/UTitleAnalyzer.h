@@ -28,20 +28,27 @@ public:
     TTitleAnalyzer();
     // The same analyses and stems with stemmers of its own, for another thread.
     TTitleAnalyzer(const TTitleAnalyzer& other);
+    TTitleAnalyzer(TTitleAnalyzer&& other) noexcept = default;
     ~TTitleAnalyzer();
     TTitleAnalyzer& operator=(const TTitleAnalyzer&) = delete;
 
-    // The text with every letter folded: lower case, no accents, no Arabic diacritics or
+    // The steps of the chain, in order.
+    // 1. The words of a text as written: its runs of letters, digits and marks.
+    static QStringList split(const QString& text);
+    // 2. The text with every letter folded: lower case, no accents, no Arabic diacritics or
     // tatweel, one form of alef, yaa, haa, waw; Arabic-Indic and Persian digits as ASCII.
     static QString normalize(const QString& text);
-    // True for a word (already normalised) that says nothing about the occupation:
+    // 3. True for a word (already normalised) that says nothing about the occupation:
     // articles, prepositions, and job-advert words such as senior or full-time.
     static bool isNoise(const QString& normalizedWord);
-
-    // The words of a text that carry meaning, in text order. Indexed texts are
-    // remembered, so that their words are analysed once; a query's words are not, so
-    // that coding many titles takes no more memory than coding one.
+    // 4. The stems of one normalised word: Arabic, or English and French. An indexed
+    // word's stems are remembered, so that queries need not stem them again; a query's are
+    // not, so that coding many titles takes no more memory than coding one.
     enum class TUse { Index, Query };
+    QStringList stems(const QString& normalizedWord, TUse use = TUse::Index);
+
+    // The words of a text that carry meaning, in text order, through the whole chain.
+    // Indexed texts are remembered, so that their words are analysed once.
     std::vector<TWord> analyze(const QString& text, TUse use = TUse::Index);
     // An indexed text's words as written, in text order: each with its place and the id
     // of its analysis. The same word as written has the same id; ids count from 0.
@@ -51,27 +58,14 @@ public:
         int id = 0;
     };
     void writtenWords(const QString& text, std::vector<TWrittenWord>& words);
-    // The same for an index built on two threads: the words first seen are not analysed
-    // but appended to firstSeen, in id order. Their analyses are made elsewhere
-    // (wordAnalysis(), by this or another analyzer) and kept with addAnalyses(), in id order.
-    void writtenWords(const QString& text, std::vector<TWrittenWord>& words, std::vector<QString>& firstSeen);
-    // The terms of each meaningful part of a word as written (none for a noise word).
-    std::vector<QStringList> wordAnalysis(const QString& word) { return wordTerms(word, TUse::Index); }
-    void addAnalyses(std::vector<std::vector<QStringList>> analyses);
-    // Keeps the stems another analyzer found too, so that queries need not stem them again.
-    void addStems(TTitleAnalyzer&& other);
     // The terms of each meaningful part of a word as written (none for a noise word).
     const std::vector<QStringList>& analysis(int id) const { return fAnalyses[static_cast<size_t>(id)]; }
     // How many words as written have an analysis: their ids are 0 to wordCount() - 1.
     int wordCount() const { return static_cast<int>(fAnalyses.size()); }
-    // The stems of one normalised word: Arabic, or English and French.
-    QStringList stems(const QString& normalizedWord, TUse use = TUse::Index);
 
 private:
     // The terms of each meaningful part of one word as written.
     std::vector<QStringList> wordTerms(const QString& word, TUse use);
-    // A word's id as written, new ones numbered in order; isNew tells which.
-    int wordId(QStringView written, bool& isNew);
 
     struct StemmerDeleter {
         void operator()(sb_stemmer* stemmer) const;

@@ -1,9 +1,8 @@
-// The title coder: the analysis chain, the refusals, and the ranking on a small
-// classification.
+// The title coder: the refusals, the index and the ranking on a small classification.
 
 #include "classification/USQLiteDatabase.h"
-#include "coder/UTitleAnalyzer.h"
 #include "coder/UTitleCoder.h"
+#include "coder/UTitleFullText.h"
 #include "tests/support/FixtureDatabase.h"
 
 #include <QTest>
@@ -36,13 +35,6 @@ const QString kClassification = QStringLiteral(
     "insert into occupation_label values ('2221014', 'fr', 'infirmière diplômée');"
     "insert into occupation_label values ('9999999', 'en', 'belongs to no occupation');");
 
-QStringList termsOf(TTitleAnalyzer& analyzer, const QString& text) {
-    QStringList terms;
-    for (const auto& word : analyzer.analyze(text))
-        terms.append(word.terms.join(u'|'));
-    return terms;
-}
-
 } // namespace
 
 class TestTitleCoder : public QObject {
@@ -53,144 +45,6 @@ class TestTitleCoder : public QObject {
     TTitleCoder fCoder{fDatabase};
 
 private slots:
-    void normalize_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("normalized");
-        QTest::newRow("hamzated alefs") << "أإآٱ"
-                                        << "اااا";
-        QTest::newRow("alef maqsura") << "مستشفى"
-                                      << "مستشفي";
-        QTest::newRow("taa marbuta") << "ممرضة"
-                                     << "ممرضه";
-        QTest::newRow("waw and yaa with hamza") << "مؤسسة رئيس"
-                                                << "موسسه رييس";
-        QTest::newRow("diacritics") << "مُحَاسِبٌ"
-                                    << "محاسب";
-        QTest::newRow("superscript alef") << "هٰذا"
-                                          << "هذا";
-        QTest::newRow("tatweel") << "مـحـاسـب"
-                                 << "محاسب";
-        QTest::newRow("Arabic-Indic digits") << "٠١٢٣٤٥٦٧٨٩"
-                                             << "0123456789";
-        QTest::newRow("Persian digits and letters") << "۴ کی"
-                                                    << "4 كي";
-        QTest::newRow("presentation forms") << "ﻣﺤﺎﺳﺐ"
-                                            << "محاسب";
-        QTest::newRow("direction marks") << "ممرض\u200F"
-                                         << "ممرض";
-        QTest::newRow("case and accents") << "Infirmière DIPLÔMÉE"
-                                          << "infirmiere diplomee";
-        QTest::newRow("ligatures") << "ŒNOLOGUE ﬁle"
-                                   << "oenologue file";
-    }
-    void normalize() {
-        QFETCH(QString, text);
-        QFETCH(QString, normalized);
-        QCOMPARE(TTitleAnalyzer::normalize(text), normalized);
-    }
-
-    // Spellings that must meet in the index, and words that say nothing.
-    void analyze_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("sameAs");
-        QTest::newRow("article") << "المحاسب"
-                                 << "محاسب";
-        QTest::newRow("conjunction and article") << "والمحاسب"
-                                                 << "محاسب";
-        QTest::newRow("preposition and article") << "بالمستشفى"
-                                                 << "مستشفي";
-        QTest::newRow("everyday taa marbuta") << "سائق شاحنه"
-                                              << "سائق شاحنة";
-        QTest::newRow("sound plural") << "الشاحنات"
-                                      << "شاحنة";
-        QTest::newRow("masculine plural") << "مهندسين"
-                                          << "مهندس";
-        QTest::newRow("English plural") << "Accountants"
-                                        << "accountant";
-        QTest::newRow("French plural and accent") << "infirmières"
-                                                  << "Infirmiere";
-        QTest::newRow("punctuation and order kept") << "Agent, sales: insurance"
-                                                    << "agent sales insurance";
-        QTest::newRow("noise words") << "Senior nurse (full-time) of the ward"
-                                     << "nurse ward";
-        QTest::newRow("Arabic preposition ending in alef maqsura") << "مشرف على العمال"
-                                                                   << "مشرف العمال";
-        QTest::newRow("the same, in its everyday spelling") << "مشرف علي العمال"
-                                                            << "مشرف العمال";
-        QTest::newRow("Arabic seniority word") << "ممرضة أولى"
-                                               << "ممرضة";
-        QTest::newRow("only noise") << "the senior / n/a"
-                                    << "";
-    }
-    void analyze() {
-        QFETCH(QString, text);
-        QFETCH(QString, sameAs);
-        TTitleAnalyzer analyzer;
-        QCOMPARE(termsOf(analyzer, text), termsOf(analyzer, sameAs));
-    }
-
-    // Noise words are found in any spelling that folds to theirs, and only those.
-    void noiseWords_data() {
-        QTest::addColumn<QString>("word");
-        QTest::addColumn<bool>("noise");
-        QTest::newRow("English article") << "The" << true;
-        QTest::newRow("Arabic 'on'") << "على" << true;
-        QTest::newRow("Arabic 'on', everyday spelling") << "علي" << true;
-        QTest::newRow("Arabic 'at'") << "لدى" << true;
-        QTest::newRow("Arabic 'temporary' with its hamza") << "مؤقت" << true;
-        QTest::newRow("Arabic 'automatic', folded as 'to' is") << "آلي" << false;
-        QTest::newRow("an occupation") << "محاسب" << false;
-    }
-    void noiseWords() {
-        QFETCH(QString, word);
-        QFETCH(bool, noise);
-        QCOMPARE(TTitleAnalyzer::isNoise(TTitleAnalyzer::normalize(word)), noise);
-    }
-
-    // A waw ("and") written before a word comes off, when three letters follow it; a waw of
-    // the word's own stays with it, as it does after the article.
-    void arabicWaw_data() {
-        QTest::addColumn<QString>("word");
-        QTest::addColumn<QString>("other");
-        QTest::addColumn<bool>("meet");
-        QTest::newRow("and before a noun") << "ومحاسب"
-                                           << "محاسب" << true;
-        QTest::newRow("and before a preposition and article") << "وللمحاسب"
-                                                              << "محاسب" << true;
-        QTest::newRow("and before a feminine noun") << "وممرضة"
-                                                    << "الممرضات" << true;
-        QTest::newRow("agent, with and without the article") << "وكيل"
-                                                             << "الوكيل" << true;
-        QTest::newRow("broker, with and without the article") << "وسيطة"
-                                                              << "الوسيطة" << true;
-        QTest::newRow("minister, with and without the article") << "وزير"
-                                                                << "الوزير" << true;
-        QTest::newRow("paper: two letters after the waw") << "ورق"
-                                                          << "رق" << false;
-        QTest::newRow("guardian: two letters after the waw") << "ولي"
-                                                             << "لي" << false;
-        QTest::newRow("weight: two letters after the waw") << "وزن"
-                                                           << "زن" << false;
-        QTest::newRow("waw inside a word") << "موظف"
-                                           << "مظف" << false;
-        QTest::newRow("Latin w") << "wages"
-                                 << "ages" << false;
-    }
-    void arabicWaw() {
-        QFETCH(QString, word);
-        QFETCH(QString, other);
-        QFETCH(bool, meet);
-        TTitleAnalyzer analyzer;
-        const auto words = analyzer.analyze(word);
-        const auto others = analyzer.analyze(other);
-        QCOMPARE(words.size(), size_t(1));
-        QCOMPARE(others.size(), size_t(1));
-        const QStringList& terms = words.front().terms;
-        const bool met = std::any_of(terms.cbegin(), terms.cend(),
-                                     [&](const QString& term) { return others.front().terms.contains(term); });
-        QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
-    }
-
     void refusals_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("reason");
@@ -376,11 +230,14 @@ private slots:
     }
 
     // SQLite may hand the tokenizer a copy of a row's text rather than the text bound: the
-    // build stops with a message rather than analysing the copy on the inserting thread
-    // with the building thread's analyzer.
+    // build stops with a message rather than guessing which column the copy is.
     void aCopiedRowTextStopsTheBuild() {
+        TTitleFullText table;
+        TTitleFullText::TRow row;
+        row[0] = {QByteArrayLiteral("Cook"), "cook", {{4, false}}};
         try {
-            TTitleCoder coder(fDatabase, TTitleCoder::TRowTexts::Copies);
+            table.beginRows();
+            table.addRow(0, row, TTitleFullText::TBinding::Copies);
             QFAIL("the index was built from copies of the rows' texts");
         } catch (const ESQLiteException& error) {
             QVERIFY2(error.Message().startsWith(QStringLiteral("Could not build the title index: ")),

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "classification/UCompactTexts.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+// What the title coder knows of the classification once its index is built: the entries
+// (occupations and groups) in code order, their labels (titles, alternative titles and
+// descriptions) with the terms of their words, and how often each term occurs. Built by
+// TTitleIndexBuild and not changed after, so coders on several threads share one.
+class TTitleIndex {
+public:
+    enum class TKind : unsigned char { Title, Alternative, Description };
+
+    struct TEntry {
+        QString code;
+        bool occupation = false;
+        // For a group: its occupations, a run of the entries.
+        int firstOccupation = 0;
+        int endOccupation = 0;
+        // Its labels, a run of the labels; an entry's place is its row in the full-text table.
+        int firstLabel = 0;
+        int endLabel = 0;
+    };
+
+    // One indexed text: a title, an alternative title or a description of an entry.
+    struct TLabel {
+        int entry = 0;
+        TKind kind = TKind::Title;
+        int firstWord = 0; // its words, a run of the labels' words
+        int endWord = 0;
+        int head = -1; // the word that names the occupation, counted from the first
+        TTextSlice text;
+    };
+
+    // A word's terms: the ids of its one or two stems, -1 for none.
+    using TWordTerms = std::array<int, 2>;
+
+    const std::vector<TEntry>& entries() const { return fEntries; }
+    const TEntry& entry(int id) const { return fEntries[static_cast<size_t>(id)]; }
+    const TLabel& label(int id) const { return fLabels[static_cast<size_t>(id)]; }
+    int labelCount() const { return static_cast<int>(fLabels.size()); }
+    QString labelText(const TLabel& label) const { return QString::fromUtf8(fLabelTexts.text(label.text)); }
+    // The terms of a word of the labels, by its place among the labels' words.
+    const TWordTerms& wordTerms(int labelWord) const {
+        return fPartTerms[static_cast<size_t>(fLabelParts[static_cast<size_t>(labelWord)])];
+    }
+
+    int termCount() const { return static_cast<int>(fSortedTerms.size()); }
+    bool holds(const QString& term) const { return fTermIds.contains(term); }
+    // Every term with its id, in code unit order: the terms a stem begins follow it.
+    const std::vector<std::pair<QString, int>>& sortedTerms() const { return fSortedTerms; }
+    // How many labels hold a term, and how many entries.
+    int labelFrequency(int term) const { return fLabelFrequency[static_cast<size_t>(term)]; }
+    int entryFrequency(int term) const { return fEntryFrequency[static_cast<size_t>(term)]; }
+
+    int occupationCount() const { return fOccupationCount; }
+    // What the build left out or found wanting, in English.
+    const QStringList& warnings() const { return fWarnings; }
+
+private:
+    friend class TTitleIndexBuild;
+
+    std::vector<TEntry> fEntries;
+    std::vector<TLabel> fLabels;        // entry by entry
+    TTextBlock fLabelTexts;             // the labels' texts in UTF-8, one after the other
+    std::vector<int> fLabelParts;       // label by label, per word: its part of a word as written, in fPartTerms
+    std::vector<TWordTerms> fPartTerms; // by part of a word as written
+    QHash<QString, int> fTermIds;
+    std::vector<std::pair<QString, int>> fSortedTerms;
+    std::vector<int> fLabelFrequency; // by term id
+    std::vector<int> fEntryFrequency; // by term id
+    int fOccupationCount = 0;
+    QStringList fWarnings;
+};

@@ -1,0 +1,419 @@
+#include "coder/UTitleIndexBuild.h"
+
+#include "classification/USQLiteDatabase.h"
+
+#include <QStringEncoder>
+#include <algorithm>
+
+// The texts of one entry as read. They stay in the UTF-8 of their rows until the entry's
+// row is added, so that they are not held a second time, in UTF-16, while the index is built.
+struct TTitleIndexBuild::TEntryTexts {
+    TLanguageSlices titles;      // in the rows' text block
+    TLanguageSlices description; // the same
+    std::vector<std::pair<QString, QByteArrayView>> alternatives;
+};
+
+// One column of a row, its labels joined in one text whose words are found once, then
+// shared out to the labels.
+struct TTitleIndexBuild::TPreparedColumn {
+    struct TPendingLabel {
+        qsizetype start;   // in the column's text, in UTF-16 code units
+        qsizetype headEnd; // where the words naming the occupation end; -1: the first word names it
+        TTitleIndex::TLabel label;
+        int words = 0;
+        int wordsBeforeHeadEnd = 0;
+    };
+    QByteArray text; // the labels in UTF-8, a line each
+    std::vector<TPendingLabel> labels;
+    std::vector<TTitleAnalyzer::TWrittenWord> words;
+};
+
+namespace {
+
+const QString kLanguages[] = {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")};
+constexpr std::string_view kLanguageCodes[] = {"ar", "en", "fr"};
+
+// Where the part of an English label that names the occupation ends: before "of", "for",
+// a comma or a bracket ("director of sales", "accountant, chartered"). The first place of
+// each cut counts, unless it starts the label; so the end is the first place past the
+// start where a cut stands that does not stand at the start too. The cuts are ASCII, and
+// no other letter folds to theirs, so comparing ASCII letters without case is a
+// case-insensitive search.
+qsizetype englishHeadEnd(QStringView label) {
+    static constexpr std::string_view cuts[] = {",", "(", ":", " of ", " for ", " in ", " - "};
+    const auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 0x20) : c.unicode(); };
+    const auto standsAt = [&](std::string_view cut, qsizetype at) {
+        const auto length = static_cast<qsizetype>(cut.size());
+        if (at + length > label.size())
+            return false;
+        for (qsizetype i = 0; i < length; ++i)
+            if (lower(label[at + i]) != char16_t(cut[static_cast<size_t>(i)]))
+                return false;
+        return true;
+    };
+    for (qsizetype at = 1; at < label.size(); ++at) {
+        const char16_t c = label[at].unicode();
+        if (c != u',' && c != u'(' && c != u':' && c != u' ')
+            continue; // where every cut starts
+        for (const std::string_view cut : cuts)
+            if (standsAt(cut, at) && !standsAt(cut, 0))
+                return at;
+    }
+    return label.size();
+}
+
+// A description's first sentence says what the work is; the rest adds more words than
+// meaning, and would make the index several times larger. It is cut from the UTF-8 text
+// as read, so that the rest is never converted: every stop but the Arabic question mark
+// is ASCII, which UTF-8 never uses inside another character.
+QString firstSentence(QByteArrayView text) {
+    const auto prefix = [&](qsizetype end) { return QString::fromUtf8(text.first(end)); };
+    static constexpr auto kStops = [] {
+        std::array<bool, 256> stops{};
+        for (const unsigned char c : {'!', '?', '\n', '.', '\xD8'})
+            stops[c] = true;
+        return stops;
+    }();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!kStops[static_cast<unsigned char>(c)])
+            continue;
+        if (c == '!' || c == '?' || c == '\n')
+            return prefix(i);
+        if (c == '\xD8') {
+            if (i + 1 < text.size() && text[i + 1] == '\x9F') // U+061F
+                return prefix(i);
+            continue;
+        }
+        if (i + 1 == text.size())
+            return prefix(i);
+        const QByteArrayView next = text.sliced(i + 1, std::min<qsizetype>(4, text.size() - i - 1));
+        const bool spaceFollows =
+            uchar(next[0]) < 0x80 ? QChar::isSpace(char32_t(next[0])) : QString::fromUtf8(next).front().isSpace();
+        if (spaceFollows)
+            return prefix(i);
+    }
+    return QString::fromUtf8(text);
+}
+
+bool isArabicText(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+// A column's texts in the three languages; a description cut from the rows' UTF-8, so
+// that only its first sentence is converted.
+std::vector<std::pair<QString, QString>> languageTexts(TTitleIndex::TKind kind, const TTextBlock& block,
+                                                       const std::array<TTextSlice, 3>& slices) {
+    std::vector<std::pair<QString, QString>> texts;
+    texts.reserve(std::size(kLanguages));
+    for (size_t language = 0; language < std::size(kLanguages); ++language) {
+        const QUtf8StringView text = block.text(slices[language]);
+        const QByteArrayView utf8(text.data(), text.size());
+        texts.emplace_back(kLanguages[language],
+                           kind == TTitleIndex::TKind::Description ? firstSentence(utf8) : QString::fromUtf8(utf8));
+    }
+    return texts;
+}
+
+std::vector<std::pair<QString, QString>> convertedTexts(const std::vector<std::pair<QString, QByteArrayView>>& texts) {
+    std::vector<std::pair<QString, QString>> converted;
+    converted.reserve(texts.size());
+    for (const auto& [language, utf8] : texts)
+        converted.emplace_back(language, QString::fromUtf8(utf8));
+    return converted;
+}
+
+} // namespace
+
+TTitleIndexBuild::TTitleIndexBuild() = default;
+
+TTitleIndexBuild::TBuilt TTitleIndexBuild::build(TSQLiteDatabase& database) {
+    TTitleIndexBuild builder;
+    TBuilt built;
+    builder.build(database, built);
+    return built;
+}
+
+void TTitleIndexBuild::build(TSQLiteDatabase& database, TBuilt& built) {
+    // Each statement holds the database's lock only while its rows are read.
+    auto rows = database.GetTable(
+        QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
+                       "from occupation order by code"));
+    std::vector<TEntryTexts> texts = readEntries(*rows);
+    if (fIndex->fOccupationCount == 0)
+        fIndex->fWarnings.append(rows->RowCount() == 0
+                                     ? QStringLiteral("the occupation table is empty: no title can be coded")
+                                     : QStringLiteral("the occupation table holds no occupation (no code "
+                                                      "of seven characters): no title can be coded"));
+    const std::shared_ptr<const TTextBlock> rowTexts = rows->Texts();
+    rows.reset();
+    const std::unique_ptr<TSQLiteTable> alternatives = alternativeTitles(database);
+    if (alternatives)
+        readAlternatives(*alternatives, texts); // the table is kept while its texts are added
+    size_t labels = 0;
+    for (const TEntryTexts& entry : texts)
+        labels += entry.titles.size() + entry.alternatives.size() + entry.description.size();
+    fIndex->fLabels.reserve(labels);
+    fFullText->beginRows();
+    for (size_t entry = 0; entry < texts.size(); ++entry)
+        addRow(static_cast<int>(entry), texts[entry], *rowTexts);
+    fFullText->endRows();
+    fIndex->fLabelTexts.fit();
+    countEntries();
+    sortTerms();
+    built = {std::move(fIndex), std::move(fFullText), std::move(fAnalyzer)};
+}
+
+std::vector<TTitleIndexBuild::TEntryTexts> TTitleIndexBuild::readEntries(TSQLiteTable& rows) {
+    std::vector<TTitleIndex::TEntry>& entries = fIndex->fEntries;
+    std::vector<TEntryTexts> texts;
+    for (; !rows.Eof(); rows.Next()) {
+        const QString code = rows.FieldAsString(0).trimmed();
+        const bool occupation = code.size() == 7;
+        if ((!occupation && (code.isEmpty() || code.size() > 4)) || fEntryIds.contains(code))
+            continue;
+        fEntryIds.insert(code, static_cast<int>(entries.size()));
+        entries.push_back({code, occupation, 0, 0, 0, 0});
+        TEntryTexts& entry = texts.emplace_back();
+        for (size_t language = 0; language < std::size(kLanguages); ++language) {
+            entry.titles[language] = rows.FieldSlice(1 + static_cast<int>(language));
+            entry.description[language] = rows.FieldSlice(4 + static_cast<int>(language));
+        }
+    }
+
+    // A group's occupations follow it in code order.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        TTitleIndex::TEntry& entry = entries[i];
+        fIndex->fOccupationCount += entry.occupation ? 1 : 0;
+        if (entry.occupation)
+            continue;
+        size_t end = i + 1;
+        while (end < entries.size() && entries[end].code.startsWith(entry.code))
+            ++end;
+        entry.firstOccupation = static_cast<int>(i + 1);
+        entry.endOccupation = static_cast<int>(end);
+    }
+    return texts;
+}
+
+// The optional table of alternative titles, read whole; none, with a warning, when it
+// lacks a column read or cannot be read: the titles alone still code.
+std::unique_ptr<TSQLiteTable> TTitleIndexBuild::alternativeTitles(TSQLiteDatabase& database) {
+    const QString table = QStringLiteral("occupation_label");
+    if (!database.TableExists(table))
+        return nullptr;
+    const QString unused = QStringLiteral(": its alternative titles are not used");
+    QStringList& warnings = fIndex->fWarnings;
+    try {
+        const auto columns = database.GetTable(QStringLiteral("select lower(name) from pragma_table_info(?)"), {table});
+        QStringList names;
+        for (; !columns->Eof(); columns->Next())
+            names.append(columns->FieldAsString(0));
+        for (const QString& column : {QStringLiteral("code"), QStringLiteral("lang"), QStringLiteral("label")})
+            if (!names.contains(column)) {
+                warnings.append(QStringLiteral("the table %1 has no column %2").arg(table, column) + unused);
+                return nullptr;
+            }
+        return database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
+    } catch (const ESQLiteException&) {
+        warnings.append(QStringLiteral("the table %1 cannot be read").arg(table) + unused);
+        return nullptr;
+    }
+}
+
+void TTitleIndexBuild::readAlternatives(TSQLiteTable& labels, std::vector<TEntryTexts>& texts) const {
+    // An entry's alternative titles mostly follow each other: a code written as the one
+    // before is the same entry. The language codes read are mostly the shared texts.
+    QByteArrayView lastCode;
+    int entry = -1;
+    for (bool first = true; !labels.Eof(); labels.Next(), first = false) {
+        const QByteArrayView code = labels.FieldAsUtf8(0);
+        if (first || code != lastCode) {
+            lastCode = code;
+            const auto found = fEntryIds.constFind(QString::fromUtf8(code).trimmed());
+            entry = found != fEntryIds.cend() ? *found : -1;
+        }
+        if (entry < 0)
+            continue;
+        const QByteArrayView language = labels.FieldAsUtf8(1);
+        const auto known = std::find(std::begin(kLanguageCodes), std::end(kLanguageCodes),
+                                     std::string_view(language.data(), size_t(language.size())));
+        texts[static_cast<size_t>(entry)].alternatives.emplace_back(known != std::end(kLanguageCodes)
+                                                                        ? kLanguages[known - std::begin(kLanguageCodes)]
+                                                                        : QString::fromUtf8(language).trimmed(),
+                                                                    labels.FieldAsUtf8(2));
+    }
+}
+
+void TTitleIndexBuild::addRow(int entry, const TEntryTexts& texts, const TTextBlock& rowTexts) {
+    static constexpr TKind kinds[] = {TKind::Title, TKind::Alternative, TKind::Description};
+    std::array<TPreparedColumn, 3> prepared{
+        prepareColumn(entry, TKind::Title, languageTexts(TKind::Title, rowTexts, texts.titles)),
+        prepareColumn(entry, TKind::Alternative, convertedTexts(texts.alternatives)),
+        prepareColumn(entry, TKind::Description, languageTexts(TKind::Description, rowTexts, texts.description))};
+    addNewWords();
+    TTitleIndex::TEntry& indexed = fIndex->fEntries[static_cast<size_t>(entry)];
+    indexed.firstLabel = fIndex->labelCount();
+    TTitleFullText::TRow row;
+    for (size_t column = 0; column < row.size(); ++column)
+        addLabels(kinds[column], prepared[column], row[column]);
+    indexed.endLabel = fIndex->labelCount();
+    fFullText->addRow(entry, row);
+}
+
+TTitleIndexBuild::TPreparedColumn
+TTitleIndexBuild::prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts) {
+    // The column's UTF-8 is written label by label, so that each label knows where its
+    // text stands there.
+    TPreparedColumn column;
+    QString joined;
+    qsizetype length = 0;
+    for (const auto& text : texts)
+        length += text.second.size() + 1;
+    joined.reserve(length);
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    column.text.resize(toUtf8.requiredSpace(length));
+    char* const utf8 = column.text.data();
+    char* end = utf8;
+    column.labels.reserve(texts.size());
+    for (const auto& [language, text] : texts) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!joined.isEmpty()) {
+            joined += u'\n';
+            *end++ = '\n';
+        }
+        // English names the occupation last ("sales manager"); Arabic and French first. A
+        // description has no head word, and searching its long text for one would be wasted.
+        const bool english = kind != TKind::Description &&
+                             (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
+        const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
+        char* const labelEnd = toUtf8.appendToBuffer(end, trimmed);
+        const TTitleIndex::TLabel label{
+            .entry = entry,
+            .kind = kind,
+            .text = {static_cast<std::uint32_t>(end - utf8), static_cast<std::uint32_t>(labelEnd - end)}};
+        column.labels.push_back({joined.size(), headEnd, label});
+        joined += trimmed;
+        end = labelEnd;
+    }
+    column.text.truncate(end - utf8);
+    column.text.squeeze();
+    if (!column.labels.empty())
+        fAnalyzer->writtenWords(joined, column.words);
+    return column;
+}
+
+// The words the analyzer met for the first time: their parts' terms are looked up once.
+void TTitleIndexBuild::addNewWords() {
+    std::vector<TTitleIndex::TWordTerms>& partTerms = fIndex->fPartTerms;
+    for (auto id = static_cast<int>(fWordParts.size()); id < fAnalyzer->wordCount(); ++id) {
+        const auto first = static_cast<int>(partTerms.size());
+        for (const QStringList& terms : fAnalyzer->analysis(id)) {
+            TTitleIndex::TWordTerms ids{-1, -1};
+            for (qsizetype i = 0; i < terms.size() && i < 2; ++i)
+                ids[static_cast<size_t>(i)] = termId(terms.at(i));
+            partTerms.push_back(ids);
+        }
+        fWordParts.emplace_back(first, static_cast<int>(partTerms.size()));
+    }
+}
+
+// Turns a prepared column into the full-text table's column and the index's labels.
+void TTitleIndexBuild::addLabels(TKind kind, TPreparedColumn& prepared, TTitleFullText::TColumn& column) {
+    TTitleIndex& index = *fIndex;
+    auto& pending = prepared.labels;
+    // The labels' texts are kept, for the label that matched; the rest of the row goes.
+    const auto textStart = static_cast<std::uint32_t>(index.fLabelTexts.size());
+    index.fLabelTexts.append(prepared.text.constData(), static_cast<size_t>(prepared.text.size()));
+    // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
+    // without moving.
+    column.terms.reserve(2 * static_cast<size_t>(prepared.text.size()));
+    column.tokens.reserve(2 * prepared.words.size());
+    size_t current = 0;
+    for (const auto& word : prepared.words) {
+        const auto [firstPart, endPart] = fWordParts[static_cast<size_t>(word.id)];
+        if (firstPart == endPart)
+            continue; // a noise word
+        while (current + 1 < pending.size() && word.start >= pending[current + 1].start)
+            ++current;
+        auto& label = pending[current];
+        for (int part = firstPart; part < endPart; ++part) {
+            const TTitleIndex::TWordTerms& ids = index.fPartTerms[static_cast<size_t>(part)];
+            for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i) {
+                column.terms += term(ids[i]);
+                column.tokens.push_back({static_cast<int>(column.terms.size()), i > 0});
+            }
+            index.fLabelParts.push_back(part);
+            ++label.words;
+            if (word.start < label.headEnd)
+                ++label.wordsBeforeHeadEnd;
+        }
+    }
+    column.text = std::move(prepared.text);
+    auto nextWord = static_cast<int>(index.fLabelParts.size());
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) { // the labels' words follow each other
+        it->label.endWord = nextWord;
+        nextWord -= it->words;
+        it->label.firstWord = nextWord;
+    }
+    for (auto& [start, headEnd, label, words, wordsBeforeHeadEnd] : pending) {
+        if (words == 0)
+            continue;
+        if (kind != TKind::Description)
+            label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
+        label.text.offset += textStart;
+        const int labelId = index.labelCount();
+        for (int word = label.firstWord; word < label.endWord; ++word)
+            for (int id : index.wordTerms(word))
+                if (id >= 0 && fLastLabelOf[static_cast<size_t>(id)] != labelId) {
+                    fLastLabelOf[static_cast<size_t>(id)] = labelId;
+                    ++index.fLabelFrequency[static_cast<size_t>(id)];
+                }
+        index.fLabels.push_back(label);
+    }
+}
+
+std::string_view TTitleIndexBuild::term(int id) const {
+    const size_t start = id > 0 ? fTermEnds[static_cast<size_t>(id) - 1] : 0;
+    return std::string_view(fTermTexts).substr(start, fTermEnds[static_cast<size_t>(id)] - start);
+}
+
+int TTitleIndexBuild::termId(const QString& text) {
+    const auto found = fIndex->fTermIds.constFind(text);
+    if (found != fIndex->fTermIds.cend())
+        return *found;
+    const auto id = static_cast<int>(fTerms.size());
+    fIndex->fTermIds.insert(text, id);
+    fTerms.push_back(text);
+    const QByteArray utf8 = text.toUtf8();
+    fTermTexts.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+    fTermEnds.push_back(fTermTexts.size());
+    fLastLabelOf.push_back(-1);
+    fIndex->fLabelFrequency.push_back(0);
+    return id;
+}
+
+// How many entries hold each term: an entry's labels are a run of the labels.
+void TTitleIndexBuild::countEntries() {
+    TTitleIndex& index = *fIndex;
+    index.fEntryFrequency.assign(fTerms.size(), 0);
+    std::vector<int> lastEntry(fTerms.size(), -1);
+    for (const TTitleIndex::TLabel& label : index.fLabels)
+        for (int word = label.firstWord; word < label.endWord; ++word)
+            for (int id : index.wordTerms(word))
+                if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
+                    lastEntry[static_cast<size_t>(id)] = label.entry;
+                    ++index.fEntryFrequency[static_cast<size_t>(id)];
+                }
+}
+
+void TTitleIndexBuild::sortTerms() {
+    std::vector<std::pair<QString, int>>& sorted = fIndex->fSortedTerms;
+    sorted.reserve(fTerms.size());
+    for (size_t id = 0; id < fTerms.size(); ++id)
+        sorted.emplace_back(std::move(fTerms[id]), static_cast<int>(id));
+    std::sort(sorted.begin(), sorted.end()); // in code unit order, as QString compares
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "coder/UTitleAnalyzer.h"
+#include "coder/UTitleFullText.h"
+#include "coder/UTitleIndex.h"
+
+#include <QHash>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TSQLiteDatabase;
+class TSQLiteTable;
+class TTextBlock;
+
+// Builds the title coder's index from the open database: reads the three titles and the
+// short descriptions of every occupation and group, and the alternative titles of the
+// optional table occupation_label, analyses them, and fills the full-text table. The
+// database's lock is held only while its rows are read; nothing is written beside it.
+class TTitleIndexBuild {
+public:
+    struct TBuilt {
+        std::shared_ptr<const TTitleIndex> index;
+        std::unique_ptr<TTitleFullText> fullText;
+        // Holds the analyses of the indexed words, which queries repeat.
+        std::unique_ptr<TTitleAnalyzer> analyzer;
+    };
+    // Raises ESQLiteException when the database cannot be read or the index not built.
+    static TBuilt build(TSQLiteDatabase& database);
+
+private:
+    using TKind = TTitleIndex::TKind;
+    using TLanguageSlices = std::array<TTextSlice, 3>; // a column in ar, en and fr, in the rows' text block
+    struct TEntryTexts;
+    struct TPreparedColumn;
+
+    TTitleIndexBuild();
+    void build(TSQLiteDatabase& database, TBuilt& built);
+    std::vector<TEntryTexts> readEntries(TSQLiteTable& rows);
+    std::unique_ptr<TSQLiteTable> alternativeTitles(TSQLiteDatabase& database);
+    void readAlternatives(TSQLiteTable& labels, std::vector<TEntryTexts>& texts) const;
+    void addRow(int entry, const TEntryTexts& texts, const TTextBlock& rowTexts);
+    TPreparedColumn prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts);
+    void addNewWords();
+    void addLabels(TKind kind, TPreparedColumn& prepared, TTitleFullText::TColumn& column);
+    int termId(const QString& term);
+    void countEntries();
+    void sortTerms();
+
+    std::unique_ptr<TTitleIndex> fIndex = std::make_unique<TTitleIndex>();
+    std::unique_ptr<TTitleFullText> fFullText = std::make_unique<TTitleFullText>();
+    std::unique_ptr<TTitleAnalyzer> fAnalyzer = std::make_unique<TTitleAnalyzer>();
+    QHash<QString, int> fEntryIds; // by code
+    // By id of a word as written: its parts, a run of the index's parts of words.
+    std::vector<std::pair<int, int>> fWordParts;
+    // The terms in UTF-8, one after the other, and where each ends, by term id: every word
+    // of every row looks its terms up, and close together they stay in the cache.
+    std::string fTermTexts;
+    std::vector<size_t> fTermEnds;
+    std::vector<QString> fTerms;   // by id
+    std::vector<int> fLastLabelOf; // by term id: the last label counted in its frequency
+    std::string_view term(int id) const;
+};

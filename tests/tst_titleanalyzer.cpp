@@ -1,0 +1,212 @@
+// The title coder's analysis chain, step by step: what each step does to a word, and
+// the words it must leave as they are.
+
+#include "coder/UTitleAnalyzer.h"
+
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+QStringList termsOf(TTitleAnalyzer& analyzer, const QString& text) {
+    QStringList terms;
+    for (const auto& word : analyzer.analyze(text))
+        terms.append(word.terms.join(u'|'));
+    return terms;
+}
+
+} // namespace
+
+class TestTitleAnalyzer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void split_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("one word") << "nurse" << QStringList{"nurse"};
+        QTest::newRow("hyphen and slash") << "sales-manager/clerk" << QStringList{"sales", "manager", "clerk"};
+        QTest::newRow("apostrophe") << "O'Brien" << QStringList{"O", "Brien"};
+        QTest::newRow("digits in a word") << "2nd-line support" << QStringList{"2nd", "line", "support"};
+        QTest::newRow("symbols") << "C++ (dev)" << QStringList{"C", "dev"};
+        QTest::newRow("Arabic with diacritics stays whole") << "مُحَاسِبٌ أول" << QStringList{"مُحَاسِبٌ", "أول"};
+        QTest::newRow("tatweel stays inside") << "مـحـاسـب" << QStringList{"مـحـاسـب"};
+        QTest::newRow("direction mark stays inside") << "ممرض\u200F" << QStringList{"ممرض\u200F"};
+        QTest::newRow("Arabic comma") << "طباخ،نادل" << QStringList{"طباخ", "نادل"};
+        QTest::newRow("Arabic-Indic digits") << "مستوى ٣" << QStringList{"مستوى", "٣"};
+        QTest::newRow("nothing but separators") << " - / " << QStringList{};
+    }
+    void split() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QCOMPARE(TTitleAnalyzer::split(text), words);
+    }
+
+    void normalize_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("hamzated alefs") << "أإآٱ"
+                                        << "اااا";
+        QTest::newRow("alef maqsura") << "مستشفى"
+                                      << "مستشفي";
+        QTest::newRow("taa marbuta") << "ممرضة"
+                                     << "ممرضه";
+        QTest::newRow("waw and yaa with hamza") << "مؤسسة رئيس"
+                                                << "موسسه رييس";
+        QTest::newRow("diacritics") << "مُحَاسِبٌ"
+                                    << "محاسب";
+        QTest::newRow("superscript alef") << "هٰذا"
+                                          << "هذا";
+        QTest::newRow("tatweel") << "مـحـاسـب"
+                                 << "محاسب";
+        QTest::newRow("Arabic-Indic digits") << "٠١٢٣٤٥٦٧٨٩"
+                                             << "0123456789";
+        QTest::newRow("Persian digits and letters") << "۴ کی"
+                                                    << "4 كي";
+        QTest::newRow("presentation forms") << "ﻣﺤﺎﺳﺐ"
+                                            << "محاسب";
+        QTest::newRow("direction marks") << "ممرض\u200F"
+                                         << "ممرض";
+        QTest::newRow("case and accents") << "Infirmière DIPLÔMÉE"
+                                          << "infirmiere diplomee";
+        QTest::newRow("plain ASCII unchanged but for case") << "Nurse 24h"
+                                                            << "nurse 24h";
+        QTest::newRow("plain Arabic unchanged") << "محاسب"
+                                                << "محاسب";
+        QTest::newRow("ligatures") << "ŒNOLOGUE ﬁle"
+                                   << "oenologue file";
+    }
+    void normalize() {
+        QFETCH(QString, text);
+        QFETCH(QString, normalized);
+        QCOMPARE(TTitleAnalyzer::normalize(text), normalized);
+    }
+
+    // Spellings that must meet in the index, and words that say nothing.
+    void analyze_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sameAs");
+        QTest::newRow("article") << "المحاسب"
+                                 << "محاسب";
+        QTest::newRow("conjunction and article") << "والمحاسب"
+                                                 << "محاسب";
+        QTest::newRow("preposition and article") << "بالمستشفى"
+                                                 << "مستشفي";
+        QTest::newRow("everyday taa marbuta") << "سائق شاحنه"
+                                              << "سائق شاحنة";
+        QTest::newRow("sound plural") << "الشاحنات"
+                                      << "شاحنة";
+        QTest::newRow("masculine plural") << "مهندسين"
+                                          << "مهندس";
+        QTest::newRow("English plural") << "Accountants"
+                                        << "accountant";
+        QTest::newRow("French plural and accent") << "infirmières"
+                                                  << "Infirmiere";
+        QTest::newRow("punctuation and order kept") << "Agent, sales: insurance"
+                                                    << "agent sales insurance";
+        QTest::newRow("noise words") << "Senior nurse (full-time) of the ward"
+                                     << "nurse ward";
+        QTest::newRow("Arabic preposition ending in alef maqsura") << "مشرف على العمال"
+                                                                   << "مشرف العمال";
+        QTest::newRow("the same, in its everyday spelling") << "مشرف علي العمال"
+                                                            << "مشرف العمال";
+        QTest::newRow("Arabic seniority word") << "ممرضة أولى"
+                                               << "ممرضة";
+        QTest::newRow("only noise") << "the senior / n/a"
+                                    << "";
+    }
+    void analyze() {
+        QFETCH(QString, text);
+        QFETCH(QString, sameAs);
+        TTitleAnalyzer analyzer;
+        QCOMPARE(termsOf(analyzer, text), termsOf(analyzer, sameAs));
+    }
+
+    // Noise words are found in any spelling that folds to theirs, and only those.
+    void noiseWords_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("noise");
+        QTest::newRow("English article") << "The" << true;
+        QTest::newRow("Arabic 'on'") << "على" << true;
+        QTest::newRow("Arabic 'on', everyday spelling") << "علي" << true;
+        QTest::newRow("Arabic 'at'") << "لدى" << true;
+        QTest::newRow("Arabic 'temporary' with its hamza") << "مؤقت" << true;
+        QTest::newRow("Arabic 'automatic', folded as 'to' is") << "آلي" << false;
+        QTest::newRow("an occupation") << "محاسب" << false;
+    }
+    void noiseWords() {
+        QFETCH(QString, word);
+        QFETCH(bool, noise);
+        QCOMPARE(TTitleAnalyzer::isNoise(TTitleAnalyzer::normalize(word)), noise);
+    }
+
+    // A waw ("and") written before a word comes off, when three letters follow it; a waw of
+    // the word's own stays with it, as it does after the article.
+    void arabicWaw_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("and before a noun") << "ومحاسب"
+                                           << "محاسب" << true;
+        QTest::newRow("and before a preposition and article") << "وللمحاسب"
+                                                              << "محاسب" << true;
+        QTest::newRow("and before a feminine noun") << "وممرضة"
+                                                    << "الممرضات" << true;
+        QTest::newRow("agent, with and without the article") << "وكيل"
+                                                             << "الوكيل" << true;
+        QTest::newRow("broker, with and without the article") << "وسيطة"
+                                                              << "الوسيطة" << true;
+        QTest::newRow("minister, with and without the article") << "وزير"
+                                                                << "الوزير" << true;
+        QTest::newRow("paper: two letters after the waw") << "ورق"
+                                                          << "رق" << false;
+        QTest::newRow("guardian: two letters after the waw") << "ولي"
+                                                             << "لي" << false;
+        QTest::newRow("weight: two letters after the waw") << "وزن"
+                                                           << "زن" << false;
+        QTest::newRow("waw inside a word") << "موظف"
+                                           << "مظف" << false;
+        QTest::newRow("Latin w") << "wages"
+                                 << "ages" << false;
+    }
+    void arabicWaw() {
+        QFETCH(QString, word);
+        QFETCH(QString, other);
+        QFETCH(bool, meet);
+        TTitleAnalyzer analyzer;
+        const auto words = analyzer.analyze(word);
+        const auto others = analyzer.analyze(other);
+        QCOMPARE(words.size(), size_t(1));
+        QCOMPARE(others.size(), size_t(1));
+        const QStringList& terms = words.front().terms;
+        const bool met = std::any_of(terms.cbegin(), terms.cend(),
+                                     [&](const QString& term) { return others.front().terms.contains(term); });
+        QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
+    }
+
+    // A normalised word's stems: English and French Snowball stems, one when they agree;
+    // an Arabic light stem; digits as they are.
+    void stems_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("stems");
+        QTest::newRow("English and French agree") << "accountants" << QStringList{"account"};
+        QTest::newRow("English and French differ") << "managers" << QStringList{"manag", "manager"};
+        QTest::newRow("French feminine") << "infirmiere" << QStringList{"infirmier"};
+        QTest::newRow("a word left whole") << "cook" << QStringList{"cook"};
+        QTest::newRow("digits unchanged") << "2024" << QStringList{"2024"};
+        QTest::newRow("Arabic article") << "المحاسب" << QStringList{"محاسب"};
+        QTest::newRow("Arabic feminine plural") << "ممرضات" << QStringList{"ممرض"};
+        QTest::newRow("Arabic masculine plural") << "مهندسون" << QStringList{"مهندس"};
+        QTest::newRow("Arabic: three letters left unchanged") << "طبيب" << QStringList{"طبيب"};
+        QTest::newRow("Arabic: short word keeps its ending") << "بنات" << QStringList{"بنات"};
+    }
+    void stems() {
+        QFETCH(QString, word);
+        QFETCH(QStringList, stems);
+        TTitleAnalyzer analyzer;
+        QCOMPARE(analyzer.stems(word), stems);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTitleAnalyzer)
+#include "tst_titleanalyzer.moc"
