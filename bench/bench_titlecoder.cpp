@@ -148,7 +148,7 @@ BENCHMARK(BM_BareQuery_Esco)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetit
 BENCHMARK(BM_CodeTitle_Esco)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_BareQuery_100k)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_CodeTitle_100k)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
-// The build runs on two threads: its CPU time is the process's, and so is its baseline's.
+// CPU time is the whole process's, for the build and for its baseline alike.
 BENCHMARK(BM_ReadRows_Esco)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
