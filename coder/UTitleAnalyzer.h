@@ -50,6 +50,10 @@ public:
     // The words of a text that carry meaning, in text order, through the whole chain.
     // Indexed texts are remembered, so that their words are analysed once.
     std::vector<TWord> analyze(const QString& text, TUse use = TUse::Index);
+
+private:
+    // The index build analyses the words of what it indexes through these.
+    friend class TTitleIndexBuild;
     // An indexed text's words as written, in text order: each with its place and the id
     // of its analysis. The same word as written has the same id; ids count from 0.
     struct TWrittenWord {
@@ -63,7 +67,6 @@ public:
     // How many words as written have an analysis: their ids are 0 to wordCount() - 1.
     int wordCount() const { return static_cast<int>(fAnalyses.size()); }
 
-private:
     // The terms of each meaningful part of one word as written.
     std::vector<QStringList> wordTerms(const QString& word, TUse use);
 
@@ -72,9 +75,8 @@ private:
     };
     std::unique_ptr<sb_stemmer, StemmerDeleter> fEnglish;
     std::unique_ptr<sb_stemmer, StemmerDeleter> fFrench;
-    // Titles repeat their words: each word as written is analysed once, its analysis
-    // kept by id.
-    // The words as written and their ids: their letters in one block, found by an
+    // Titles repeat their words: each word as written is analysed once, its analysis kept
+    // by id. The words as written and their ids: their letters in one block, found by an
     // open-addressing table, since every word of every indexed text is looked up.
     class TWordTable {
     public:
