@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <pthread.h>
 
 namespace {
 
@@ -86,7 +87,7 @@ struct TThread::TShared {
     int servingSkips = 0;
 };
 
-TThread::TThread() : fShared(std::make_shared<TShared>()) {}
+TThread::TThread(TThreadName name) : fShared(std::make_shared<TShared>()), fName(name) {}
 
 TThread::~TThread() { abandon(); }
 
@@ -106,6 +107,7 @@ void TThread::start() {
 }
 
 void TThread::run() {
+    pthread_setname_np(pthread_self(), fName.text());
     try {
         Execute();
     } catch (...) {
@@ -199,6 +201,19 @@ void TThread::Pause(std::chrono::milliseconds duration) {
     std::unique_lock lock(fShared->lock);
     if (fShared->changed.wait_for(lock, duration, [this] { return fShared->abandoned; }))
         throw EAbandoned{};
+}
+
+void TThread::WaitFor(const std::function<bool()>& take) {
+    std::unique_lock lock(fShared->lock);
+    fShared->changed.wait(lock, [this, &take] { return fShared->abandoned || take(); });
+    if (fShared->abandoned)
+        throw EAbandoned{};
+}
+
+void TThread::Post(const std::function<void()>& change) {
+    const std::lock_guard lock(fShared->lock);
+    change();
+    fShared->changed.notify_all();
 }
 
 void processPendingEvents() {

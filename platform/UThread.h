@@ -6,10 +6,25 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 class THandOffGate;
+
+// A worker thread's name as the system shows it (ps -L, top -H, gdb): at most 15
+// characters, which the compiler checks.
+class TThreadName {
+public:
+    consteval TThreadName(const char* name) : fName(name) {
+        if (std::string_view(name).size() > 15)
+            throw "a thread's name has at most 15 characters";
+    }
+    const char* text() const { return fName; }
+
+private:
+    const char* fName;
+};
 
 // A worker thread, created suspended. Its only way to the UI thread is Synchronize: the
 // call is queued onto the UI thread, which runs it whenever it processes events (nested
@@ -28,7 +43,7 @@ class TThread : public QObject {
     Q_OBJECT
 
 public:
-    TThread();
+    explicit TThread(TThreadName name);
     ~TThread() override;
 
     void start();
@@ -54,6 +69,11 @@ protected:
     void Pause(std::chrono::milliseconds duration);
     // Ends the hand-offs and waits until Execute has returned (or never ran).
     void abandon();
+    // Waits until take() returns true, or unwinds Execute once the thread is abandoned. take
+    // runs under the lock of the hand-off state, so it may take what Post left there.
+    void WaitFor(const std::function<bool()>& take);
+    // Runs change under the same lock and wakes WaitFor; from any thread.
+    void Post(const std::function<void()>& change);
 
 private:
     struct THandOff;
@@ -68,6 +88,7 @@ private:
     // Shared with every hand-off being served, so that a call which destroys this
     // worker leaves the state it still reports to alive.
     const std::shared_ptr<TShared> fShared;
+    const TThreadName fName;
     std::thread fThread;
 };
 

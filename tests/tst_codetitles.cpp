@@ -6,6 +6,7 @@
 #include "app/UMain.h"
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCoderWorkers.h"
+#include "tests/support/HandOffGate.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ServeUntil.h"
 #include "widgets/UApplication.h"
@@ -38,42 +39,6 @@ constexpr int kViewPage = 0;
 constexpr int kCodeTitlesPage = 4;
 // Columns of the coded file's grid.
 constexpr int kReview = 0, kInput = 2, kCode = 3, kTitle = 4, kScore = 5, kChosenBy = 8;
-
-// Holds back the hand-offs of one kind of worker until the test serves them, one by one.
-template <class Worker> class HandOffGate final : public THandOffGate {
-public:
-    HandOffGate() { TThread::setHandOffGate(this); }
-    ~HandOffGate() { TThread::setHandOffGate(nullptr); }
-    HandOffGate(const HandOffGate&) = delete;
-    HandOffGate& operator=(const HandOffGate&) = delete;
-
-    bool hold(TThread& worker) override {
-        if (!qobject_cast<Worker*>(&worker))
-            return false;
-        if (fHeld.isEmpty() && !fFirst)
-            fFirst = &worker;
-        fHeld.append(&worker);
-        return true;
-    }
-    // Waits for the next held hand-off, runs meanwhile, then serves it.
-    bool serveNext(const std::function<void()>& meanwhile = {}) {
-        if (!serveUntil([this] { return !fHeld.isEmpty(); }))
-            return false;
-        if (meanwhile)
-            meanwhile();
-        const QPointer<TThread> worker = fHeld.takeFirst();
-        if (worker)
-            worker->serveHandOff();
-        return true;
-    }
-    qsizetype waiting() const { return fHeld.size(); }
-    // The worker of the first hand-off held, while it lives.
-    const QPointer<TThread>& firstWorker() const { return fFirst; }
-
-private:
-    QList<QPointer<TThread>> fHeld;
-    QPointer<TThread> fFirst;
-};
 
 // How far this process has read the file, through a descriptor it holds on it; -1 while it
 // holds none.
@@ -255,7 +220,7 @@ private slots:
 
     void latestTextWins() {
         titleEdit().clear();
-        HandOffGate<TTitleQuery> gate;
+        HandOffGate<TTitleQueries> gate;
         typeText(&titleEdit(), "midwife");
         // The query for the first letter is held; the letters after it wait for it.
         QVERIFY(serveUntil([&] { return gate.waiting() == 1; }));

@@ -1,12 +1,15 @@
 // The worker hand-off under contention: several workers handing calls to the UI thread
 // as fast as they can, the UI thread serving some of them inside a call's own event
 // processing. Each call runs on the UI thread, in each worker's order, exactly once, and
-// its worker goes on only after it has run; a gate still sees every hand-off.
+// its worker goes on only after it has run; a gate still sees every hand-off; a worker's
+// thread carries its name.
 
 #include "platform/UThread.h"
 #include "tests/support/ServeUntil.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -21,7 +24,8 @@ namespace {
 // wrote into a plain variable of its own stack.
 class TCallingWorker final : public TThread {
 public:
-    TCallingWorker(int calls, std::function<void(int)> onCall) : fCalls(calls), fOnCall(std::move(onCall)) {}
+    TCallingWorker(int calls, std::function<void(int)> onCall)
+        : TThread("test-calls"), fCalls(calls), fOnCall(std::move(onCall)) {}
     ~TCallingWorker() override { abandon(); }
 
     // Written by the worker; read once the last hand-off has set done, which it makes after
@@ -126,6 +130,24 @@ private slots:
         QCOMPARE(gate.held.size(), size_t{22});
         QCOMPARE(served, 20);
         QVERIFY(worker.raisedBack);
+    }
+
+    void workerRunsUnderItsName() {
+        TCountingGate gate;
+        TThread::setHandOffGate(&gate);
+        TCallingWorker worker(1, [](int) {});
+        worker.start();
+        // While its first hand-off is held, the worker's thread is surely running.
+        QVERIFY(serveUntil([&gate] { return !gate.held.empty(); }));
+        QStringList names;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (comm.open(QIODevice::ReadOnly))
+                names.append(QString::fromUtf8(comm.readAll().trimmed()));
+        }
+        TThread::setHandOffGate(nullptr);
+        QVERIFY2(names.contains(QStringLiteral("test-calls")), qPrintable(names.join(u',')));
     }
 
     void workerEndedFromItsCall() {

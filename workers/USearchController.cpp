@@ -2,7 +2,7 @@
 
 #include "classification/UOccupationTree.h"
 
-TSearch::TSearch(TOccupationTree* occTree) : fOccupationTree(occTree) {}
+TSearch::TSearch(TOccupationTree* occTree) : TThread("search"), fOccupationTree(occTree) {}
 
 void TSearch::runSearch() {
     Synchronize([this] { notifyProgress(); });

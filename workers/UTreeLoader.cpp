@@ -43,7 +43,8 @@ TTreeNode* TTreePlacer::matchAt(size_t level, TTreeNode* firstSibling, QStringVi
     return sibling;
 }
 
-TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target) : fOccupationTree(occTree), fPlacer(*target) {}
+TTreeLoader::TTreeLoader(TOccupationTree* occTree, TTreeNodes* target)
+    : TThread("tree-loader"), fOccupationTree(occTree), fPlacer(*target) {}
 
 void TTreeLoader::loadTree() {
     try {

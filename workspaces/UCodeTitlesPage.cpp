@@ -242,6 +242,13 @@ void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tr
             database, guarded([this](std::unique_ptr<TTitleCoder> coder, const QString& failure) {
                 fCoder = std::move(coder);
                 fIndexFailure = failure;
+                if (fCoder) {
+                    fTitleQueries = fWorkers->adopt(std::make_unique<TTitleQueries>(
+                        *fCoder, kSuggestionsShown, guarded([this](const QString& title, const TCodingResult& result) {
+                            queryAnswered(title, result);
+                        })));
+                    fTitleQueries->start();
+                }
                 lblCodeStatus->setText(fCoder ? coderNote() : text("MSG_CODE_INDEX_FAILED") + u' ' + failure);
                 emit indexBuilt();
                 edtCodeTitleChange();
@@ -269,7 +276,7 @@ QString TCodeTitlesPage::titleOf(const QString& code) const {
 
 void TCodeTitlesPage::edtCodeTitleChange() {
     fLatestTitle = edtCodeTitle->text();
-    if (!fCoder || !fWorkers)
+    if (!fTitleQueries)
         return;
     if (Trim(fLatestTitle).isEmpty()) {
         fSuggestedCodes.clear();
@@ -277,28 +284,13 @@ void TCodeTitlesPage::edtCodeTitleChange() {
         lblCodeStatus->setText(coderNote());
         return;
     }
-    if (!fQueryBusy)
-        startQuery();
-}
-
-void TCodeTitlesPage::startQuery() {
-    fQueryBusy = true;
-    fWorkers
-        ->adopt(std::make_unique<TTitleQuery>(
-            *fCoder, fLatestTitle, kSuggestionsShown,
-            guarded([this](const QString& title, const TCodingResult& result) { queryAnswered(title, result); })))
-        ->start();
+    fTitleQueries->submit(fLatestTitle);
 }
 
 void TCodeTitlesPage::queryAnswered(const QString& title, const TCodingResult& result) {
-    fQueryBusy = false;
-    if (title == fLatestTitle) {
+    // An answer for a text changed since is dropped: the latest text has been asked.
+    if (title == fLatestTitle)
         showSuggestions(result);
-        return;
-    }
-    // The text changed while the query ran: its answer is dropped, the latest text is asked.
-    if (!Trim(fLatestTitle).isEmpty())
-        startQuery();
 }
 
 void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {

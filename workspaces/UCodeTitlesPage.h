@@ -18,6 +18,7 @@ class TCodedRows;
 struct TCodingResult;
 class TFileCoder;
 class TTitlesHeaderRead;
+class TTitleQueries;
 class TLabel;
 class TOccupation;
 class TSQLiteDatabase;
@@ -75,7 +76,6 @@ protected:
 private:
     void buildControls();
     void edtCodeTitleChange();
-    void startQuery();
     void queryAnswered(const QString& title, const TCodingResult& result);
     void showSuggestions(const TCodingResult& result);
     void openSuggestion();
@@ -121,8 +121,7 @@ private:
 
     std::unique_ptr<TTitleCoder> fCoder;
     QString fIndexFailure;
-    QString fLatestTitle;    // what the edit holds; only its suggestions are shown
-    bool fQueryBusy = false; // a query is running; a newer text waits for it
+    QString fLatestTitle; // what the edit holds; only its suggestions are shown
     QStringList fSuggestedCodes;
     // The file being coded: its rows so far, its header and column.
     std::vector<TCodedRow> fIncoming;
@@ -137,6 +136,7 @@ private:
     int fCodedWidth = 0;        // fields of the widest row, the header's included
     QPointer<TFileCoder> fFileCoder;
     QPointer<TTitlesHeaderRead> fHeaderRead;
+    QPointer<TTitleQueries> fTitleQueries; // with the coder, while the workers run
     // Declared last: the workers stop before the coder they use goes.
     std::unique_ptr<TWorkerSet> fWorkers;
 };

@@ -4,10 +4,9 @@
 
 #include <mutex>
 #include <optional>
-#include <thread>
 
 TCoderIndexBuild::TCoderIndexBuild(TSQLiteDatabase& database, TOnBuilt onBuilt)
-    : fDatabase(database), fOnBuilt(std::move(onBuilt)) {}
+    : TThread("coder-index"), fDatabase(database), fOnBuilt(std::move(onBuilt)) {}
 
 TCoderIndexBuild::~TCoderIndexBuild() { abandon(); }
 
@@ -22,14 +21,34 @@ void TCoderIndexBuild::Execute() {
     Synchronize([&] { fOnBuilt(std::move(coder), failure); });
 }
 
-TTitleQuery::TTitleQuery(TTitleCoder& coder, QString title, int top, TOnResult onResult)
-    : fCoder(coder), fTitle(std::move(title)), fTop(top), fOnResult(std::move(onResult)) {}
+TTitleQueries::TTitleQueries(TTitleCoder& coder, int top, TOnResult onResult)
+    : TThread("title-query"), fCoder(coder), fTop(top), fOnResult(std::move(onResult)) {}
 
-TTitleQuery::~TTitleQuery() { abandon(); }
+TTitleQueries::~TTitleQueries() { abandon(); }
 
-void TTitleQuery::Execute() {
-    const TCodingResult result = fCoder.code(fTitle, fTop);
-    Synchronize([&] { fOnResult(fTitle, result); });
+void TTitleQueries::submit(const QString& title) {
+    Post([this, &title] { fWaiting = title; });
+}
+
+void TTitleQueries::Execute() {
+    for (;;) {
+        QString title;
+        WaitFor([this, &title] {
+            if (!fWaiting)
+                return false;
+            title = *std::exchange(fWaiting, std::nullopt);
+            return true;
+        });
+        TCodingResult result;
+        try {
+            result = fCoder.code(title, fTop);
+        } catch (const std::exception& error) {
+            // The title gets its message and the worker goes on with the next.
+            result.status = TCodingResult::TStatus::Refused;
+            result.reason = failureReason(error);
+        }
+        Synchronize([&] { fOnResult(title, result); });
+    }
 }
 
 bool TTitlesFileWorker::readTitles(TTitleReader& reader, int column, const TTitleReader::TVisitor& visit) const {
@@ -43,7 +62,7 @@ bool TTitlesFileWorker::readTitles(TTitleReader& reader, int column, const TTitl
 }
 
 TTitlesHeaderRead::TTitlesHeaderRead(QString path, TOnRead onRead)
-    : TTitlesFileWorker(std::move(path)), fOnRead(std::move(onRead)) {}
+    : TTitlesFileWorker("header-read", std::move(path)), fOnRead(std::move(onRead)) {}
 
 TTitlesHeaderRead::~TTitlesHeaderRead() {
     cancel();
@@ -64,7 +83,8 @@ void TTitlesHeaderRead::Execute() {
 }
 
 TFileCoder::TFileCoder(TTitleCoder& coder, QString path, int column, THandlers handlers)
-    : TTitlesFileWorker(std::move(path)), fCoder(coder), fColumn(column), fHandlers(std::move(handlers)) {}
+    : TTitlesFileWorker("file-coder", std::move(path)), fCoder(coder), fColumn(column), fHandlers(std::move(handlers)) {
+}
 
 TFileCoder::~TFileCoder() {
     cancel();
@@ -194,6 +214,24 @@ void TFileCoder::Execute() {
     Synchronize([&] { fHandlers.onEnd(error); });
 }
 
+// Codes blocks with a copy of the coder beside the file coder's own thread; it hands
+// nothing to the UI thread, and a failure is kept by the blocks for the file coder to raise.
+class TFileCoder::TBlockCoder final : public TThread {
+public:
+    TBlockCoder(TBlocks& blocks, std::unique_ptr<TTitleCoder> coder)
+        : TThread("file-coder-2"), fBlocks(blocks), fCoder(std::move(coder)) {}
+    ~TBlockCoder() override { abandon(); }
+
+protected:
+    void Execute() override {
+        fBlocks.codeBlocks(*fCoder, [] {});
+    }
+
+private:
+    TBlocks& fBlocks;
+    const std::unique_ptr<TTitleCoder> fCoder;
+};
+
 void TFileCoder::codeRows(std::vector<TCodedRow>& rows) {
     TBlocks blocks(rows, fCancelled);
     // Once cancelled, no more rows are handed over: the rows shown are the rows kept.
@@ -205,23 +243,17 @@ void TFileCoder::codeRows(std::vector<TCodedRow>& rows) {
             Synchronize([&] { fHandlers.onRows(std::move(*batch)); });
         }
     };
-    const std::unique_ptr<TTitleCoder> copy = rows.size() > kBatchRows ? fCoder.copy() : nullptr;
-    std::jthread second;
-    if (copy)
-        second = std::jthread([&] {
-            try {
-                blocks.codeBlocks(*copy, [] {});
-            } catch (...) {
-                // kept by the blocks for the worker to raise
-            }
-        });
+    std::unique_ptr<TBlockCoder> second;
+    if (rows.size() > kBatchRows) {
+        second = std::make_unique<TBlockCoder>(blocks, fCoder.copy());
+        second->start();
+    }
     try {
         blocks.codeBlocks(fCoder, handOverDone);
     } catch (...) {
         blocks.stop();
         throw; // the second thread is joined as this unwinds
     }
-    if (second.joinable())
-        second.join();
+    second.reset(); // joined once it has coded its last block
     handOverDone();
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TSQLiteDatabase;
@@ -31,24 +32,30 @@ private:
     TOnBuilt fOnBuilt;
 };
 
-// Codes one job title and hands the result to the UI thread.
-class TTitleQuery final : public TThread {
+// Codes the job titles submitted to it, one at a time, and hands each result to the UI
+// thread. Only the latest title waits: one submitted while another is coded replaces any
+// still waiting, which is never answered. Lives as long as its owner keeps it, and must
+// not outlive the coder.
+class TTitleQueries final : public TThread {
     Q_OBJECT
 
 public:
     using TOnResult = std::function<void(const QString& title, const TCodingResult& result)>;
 
-    TTitleQuery(TTitleCoder& coder, QString title, int top, TOnResult onResult);
-    ~TTitleQuery() override;
+    TTitleQueries(TTitleCoder& coder, int top, TOnResult onResult);
+    ~TTitleQueries() override;
+
+    // From any thread.
+    void submit(const QString& title);
 
 protected:
     void Execute() override;
 
 private:
     TTitleCoder& fCoder;
-    const QString fTitle;
     const int fTop;
     TOnResult fOnResult;
+    std::optional<QString> fWaiting; // under the hand-off state's lock (Post, WaitFor)
 };
 
 // A code suggested for a row of a file, with its score.
@@ -80,7 +87,7 @@ public:
     void cancel() { fCancelled = true; }
 
 protected:
-    explicit TTitlesFileWorker(QString path) : fPath(std::move(path)) {}
+    TTitlesFileWorker(TThreadName name, QString path) : TThread(name), fPath(std::move(path)) {}
     // Reads the titles of column (-1: one title a line) until the end, a cancel or
     // reader.stop() from visit; false, with reader.error() set, when the file cannot be read.
     bool readTitles(TTitleReader& reader, int column, const TTitleReader::TVisitor& visit) const;
@@ -133,6 +140,7 @@ protected:
 
 private:
     class TBlocks;
+    class TBlockCoder;
     QString readRows(std::vector<TCodedRow>& rows, QStringList& header);
     void codeRows(std::vector<TCodedRow>& rows);
 
