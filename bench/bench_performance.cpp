@@ -1,7 +1,8 @@
 // The program's speed on one database, each figure beside a baseline of the same run:
 // the tree load against the same nodes put into a QStandardItemModel in one go, the
 // searches and the crosswalk keystrokes against a bare prepare/step loop over the same
-// statement, the skill-level order against the code order.
+// statement, the skill-level order against the code order and its packed keys against
+// the keys as strings.
 //
 // Run: VELMORA_BENCH_DB=FILE QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_perf
 //      --benchmark_enable_random_interleaving=true
@@ -374,6 +375,18 @@ void BM_SortSkillLevel(benchmark::State& state) {
     }
 }
 
+// The same by the keys as strings alone: the baseline of the packed keys.
+void BM_SortSkillLevelStrings(benchmark::State& state) {
+    TOccupationList& list = everyOccupation();
+    for (auto _ : state) {
+        sortBySkillLevelStrings(list, true);
+        state.PauseTiming();
+        std::reverse(list.begin(), list.end());
+        sortByCode(list);
+        state.ResumeTiming();
+    }
+}
+
 void BM_SortCode(benchmark::State& state) {
     TOccupationList& list = everyOccupation();
     for (auto _ : state) {
@@ -400,6 +413,7 @@ void registerBenchmarks(int repetitions) {
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTableBare", BM_KeystrokeWholeTableBare));
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeRepaintOnly", BM_KeystrokeRepaintOnly));
     repeated(benchmark::RegisterBenchmark("BM_SortSkillLevel", BM_SortSkillLevel));
+    repeated(benchmark::RegisterBenchmark("BM_SortSkillLevelStrings", BM_SortSkillLevelStrings));
     repeated(benchmark::RegisterBenchmark("BM_SortCode", BM_SortCode));
 }
 
@@ -417,6 +431,7 @@ std::vector<TRatioReporter::TFigure> figures() {
         {"crosswalk keystroke, whole table", "BM_KeystrokeWholeTable", "BM_KeystrokeWholeTableBare"},
         {"crosswalk grid repaint alone", "BM_KeystrokeRepaintOnly", "BM_KeystrokeNarrowingBare"},
         {"skill-level sort of every row", "BM_SortSkillLevel", "BM_SortCode"},
+        {"skill-level sort, packed keys", "BM_SortSkillLevel", "BM_SortSkillLevelStrings"},
     };
 }
 
