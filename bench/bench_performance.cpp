@@ -425,10 +425,10 @@ void sortByCode(TOccupationList& list) {
 }
 
 // Each from the code order, as the search returns the hits.
-void BM_SortSkillLevel(benchmark::State& state) {
+void measureSort(benchmark::State& state, void (*sort)(TOccupationList&, bool)) {
     TOccupationList& list = everyOccupation();
     for (auto _ : state) {
-        sortBySkillLevel(list, true);
+        sort(list, true);
         state.PauseTiming();
         std::reverse(list.begin(), list.end());
         sortByCode(list);
@@ -436,17 +436,10 @@ void BM_SortSkillLevel(benchmark::State& state) {
     }
 }
 
+void BM_SortSkillLevel(benchmark::State& state) { measureSort(state, sortBySkillLevel); }
+
 // The same by the keys as strings alone: the baseline of the packed keys.
-void BM_SortSkillLevelStrings(benchmark::State& state) {
-    TOccupationList& list = everyOccupation();
-    for (auto _ : state) {
-        sortBySkillLevelStrings(list, true);
-        state.PauseTiming();
-        std::reverse(list.begin(), list.end());
-        sortByCode(list);
-        state.ResumeTiming();
-    }
-}
+void BM_SortSkillLevelStrings(benchmark::State& state) { measureSort(state, sortBySkillLevelStrings); }
 
 void BM_SortCode(benchmark::State& state) {
     TOccupationList& list = everyOccupation();
