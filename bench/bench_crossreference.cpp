@@ -1,6 +1,6 @@
 // The cross-reference pages: one keystroke (query and grid refill) on a crosswalk of
-// 10,000 rows, against the query alone; and the grid refill for 1,000 and 100,000
-// rows, which must cost the same.
+// 10,000 rows, against the query alone; and the grid refill of 100,000 rows, the rows
+// shown before freed with it, against that of 1,000.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/velmora_bench
 
@@ -73,7 +73,7 @@ void BM_QueryOnly(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(controller.searchA2I(kNarrowing));
 }
-BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_KeystrokeNarrowing(benchmark::State& state) {
     QLineEdit* edit = page().edit;
@@ -86,7 +86,7 @@ void BM_KeystrokeNarrowing(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_KeystrokeNarrowing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_KeystrokeNarrowing)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_KeystrokeWholeTable(benchmark::State& state) {
     QLineEdit* edit = page().edit;
@@ -99,7 +99,7 @@ void BM_KeystrokeWholeTable(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_KeystrokeWholeTable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_KeystrokeWholeTable)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 std::unique_ptr<TGridRows> rowsOf(int count) {
     TCrossReferenceList list;
@@ -126,14 +126,11 @@ void BM_GridRefill(benchmark::State& state) {
         state.PauseTiming();
         std::unique_ptr<TGridRows> rows = rowsOf(count);
         state.ResumeTiming();
-        std::unique_ptr<TGridRows> previous = grid.assignRows(std::move(rows));
+        grid.assignRows(std::move(rows)); // the rows shown before freed at once, as the pages free them
         QCoreApplication::processEvents();
-        state.PauseTiming();
-        previous.reset(); // releasing the old list is the caller's, measured apart
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GridRefill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_GridRefill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
@@ -142,9 +139,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TCrossReferencePage crossReferencePage;
     gPage = &crossReferencePage;
-    TRatioReporter reporter({{"BM_KeystrokeNarrowing", "BM_QueryOnly"},
-                             {"BM_KeystrokeWholeTable", "BM_QueryOnly"},
-                             {"BM_GridRefill/100000", "BM_GridRefill/1000"}});
+    TRatioReporter reporter({}, {
+                                    {"crosswalk keystroke, narrowing", "BM_KeystrokeNarrowing", "BM_QueryOnly"},
+                                    {"crosswalk keystroke, whole table", "BM_KeystrokeWholeTable", "BM_QueryOnly"},
+                                    {"grid refill, 100,000 rows", "BM_GridRefill/100000", "BM_GridRefill/1000"},
+                                });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

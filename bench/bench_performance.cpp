@@ -1,12 +1,14 @@
 // The program's speed on one database, each figure beside a baseline of the same run:
 // the tree load against the same nodes put into a QStandardItemModel in one go, the
 // searches and the crosswalk keystrokes against a bare prepare/step loop over the same
-// statement, the skill-level order against the code order.
+// statement, the skill-level order against the code order and its packed keys against
+// the keys as strings, the text block that holds a result's texts against a QByteArray.
 //
 // Run: VELMORA_BENCH_DB=FILE QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_perf
 //      --benchmark_enable_random_interleaving=true
 // With --memory instead, it starts the English frame on the database and prints the peak
-// memory after start-up and what a search of every occupation adds, then ends.
+// memory after start-up, when the tree had loaded and the coder's index was built, and
+// what a search of every occupation adds, then ends.
 
 #include "bench/RatioReporter.h"
 #include "classification/UCrossRefController.h"
@@ -83,15 +85,19 @@ void resetPeak() {
 // The baseline of every query: the statement prepared, bound, stepped to its end and each
 // text value read, with nothing built from it.
 // The connection stays open, as the program's does.
-size_t bareQuery(const QString& sql, const QStringList& values = {}) {
+sqlite3* benchDatabase() {
     static sqlite3* const db = [] {
         sqlite3* opened = nullptr;
         sqlite3_open_v2(QFile::encodeName(databaseFile()).constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
         return opened;
     }();
+    return db;
+}
+
+size_t bareQuery(const QString& sql, const QStringList& values = {}) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr);
+    sqlite3_prepare_v2(benchDatabase(), text.constData(), static_cast<int>(text.size()), &statement, nullptr);
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QByteArray value = values.at(i).toUtf8();
         sqlite3_bind_text(statement, static_cast<int>(i + 1), value.constData(), static_cast<int>(value.size()),
@@ -221,6 +227,49 @@ void BM_SearchBare(benchmark::State& state) {
         benchmark::DoNotOptimize(bareQuery(kCodeSearch, {prefix + u'%'}));
 }
 
+// ---- The text blocks ----
+
+// Every text of the occupation table, as a search of every occupation reads them.
+const std::vector<QByteArray>& everyText() {
+    static const std::vector<QByteArray> texts = [] {
+        std::vector<QByteArray> read;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(benchDatabase(), "select * from occupation order by code", -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int column = 0, count = sqlite3_column_count(statement); column < count; ++column)
+                read.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                  sqlite3_column_bytes(statement, column));
+        sqlite3_finalize(statement);
+        return read;
+    }();
+    return texts;
+}
+
+// Every text put into one block and the block let go, as a search's records are read and
+// a refill frees them: the block of mapped huge pages against a QByteArray grown by
+// realloc, its simpler form.
+void BM_TextBlockFill(benchmark::State& state) {
+    const std::vector<QByteArray>& texts = everyText();
+    for (auto _ : state) {
+        TTextBlock block;
+        for (const QByteArray& text : texts)
+            block.append(text.constData(), static_cast<size_t>(text.size()));
+        block.fit();
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+
+void BM_ByteArrayFill(benchmark::State& state) {
+    const std::vector<QByteArray>& texts = everyText();
+    for (auto _ : state) {
+        QByteArray block;
+        for (const QByteArray& text : texts)
+            block.append(text);
+        block.squeeze();
+        benchmark::DoNotOptimize(block.constData());
+    }
+}
+
 // ---- The frame: the search page and the crosswalk pages ----
 
 // The English frame on its own over the database, prepared and on screen (offscreen, at
@@ -234,9 +283,12 @@ struct TFramePage {
         QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] {
             loaded = true;
             loadedPeakMiB = statusKiB("VmHWM:") / 1024.0; // the coder's index is only beginning
+            loadedAt = {secondsSince(start), cpuSeconds() - cpuAtStart};
         });
-        QObject::connect(frame.findChild<TCodeTitlesPage*>(), &TCodeTitlesPage::indexBuilt, &frame,
-                         [this] { indexed = true; });
+        QObject::connect(frame.findChild<TCodeTitlesPage*>(), &TCodeTitlesPage::indexBuilt, &frame, [this] {
+            indexed = true;
+            indexedAt = {secondsSince(start), cpuSeconds() - cpuAtStart};
+        });
         frame.initilaize();
         frame.prepare();
         serveUntil([this] { return loaded && indexed; }, 600000);
@@ -247,10 +299,20 @@ struct TFramePage {
         return frame.findChild<Widget*>(QString::fromLatin1(name));
     }
 
+    // Wall and CPU seconds since the frame was begun.
+    struct TMoment {
+        double wall = 0;
+        double cpu = 0;
+    };
+
+    const TClock::time_point start = TClock::now();
+    const double cpuAtStart = cpuSeconds();
     TframeEnglish frame;
     bool loaded = false;
     bool indexed = false;
     double loadedPeakMiB = 0;
+    TMoment loadedAt;
+    TMoment indexedAt;
 };
 
 // Made on first use, gone before the application object.
@@ -363,16 +425,21 @@ void sortByCode(TOccupationList& list) {
 }
 
 // Each from the code order, as the search returns the hits.
-void BM_SortSkillLevel(benchmark::State& state) {
+void measureSort(benchmark::State& state, void (*sort)(TOccupationList&, bool)) {
     TOccupationList& list = everyOccupation();
     for (auto _ : state) {
-        sortBySkillLevel(list, true);
+        sort(list, true);
         state.PauseTiming();
         std::reverse(list.begin(), list.end());
         sortByCode(list);
         state.ResumeTiming();
     }
 }
+
+void BM_SortSkillLevel(benchmark::State& state) { measureSort(state, sortBySkillLevel); }
+
+// The same by the keys as strings alone: the baseline of the packed keys.
+void BM_SortSkillLevelStrings(benchmark::State& state) { measureSort(state, sortBySkillLevelStrings); }
 
 void BM_SortCode(benchmark::State& state) {
     TOccupationList& list = everyOccupation();
@@ -392,6 +459,8 @@ void registerBenchmarks(int repetitions) {
     repeated(benchmark::RegisterBenchmark("BM_TreeOneGo", BM_TreeOneGo)->UseManualTime()->Iterations(1));
     repeated(benchmark::RegisterBenchmark("BM_SearchQuery", BM_SearchQuery)->DenseRange(0, 2));
     repeated(benchmark::RegisterBenchmark("BM_SearchBare", BM_SearchBare)->DenseRange(0, 2));
+    repeated(benchmark::RegisterBenchmark("BM_TextBlockFill", BM_TextBlockFill));
+    repeated(benchmark::RegisterBenchmark("BM_ByteArrayFill", BM_ByteArrayFill));
     repeated(benchmark::RegisterBenchmark("BM_SearchClickToPaint", BM_SearchClickToPaint)->Iterations(2));
     repeated(benchmark::RegisterBenchmark("BM_SearchAllBare", BM_SearchAllBare));
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeNarrowing", BM_KeystrokeNarrowing));
@@ -400,6 +469,7 @@ void registerBenchmarks(int repetitions) {
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeWholeTableBare", BM_KeystrokeWholeTableBare));
     repeated(benchmark::RegisterBenchmark("BM_KeystrokeRepaintOnly", BM_KeystrokeRepaintOnly));
     repeated(benchmark::RegisterBenchmark("BM_SortSkillLevel", BM_SortSkillLevel));
+    repeated(benchmark::RegisterBenchmark("BM_SortSkillLevelStrings", BM_SortSkillLevelStrings));
     repeated(benchmark::RegisterBenchmark("BM_SortCode", BM_SortCode));
 }
 
@@ -412,11 +482,13 @@ std::vector<TRatioReporter::TFigure> figures() {
         {"search with records, every row", "BM_SearchQuery/0", "BM_SearchBare/0"},
         {"search with records, a tenth", "BM_SearchQuery/1", "BM_SearchBare/1"},
         {"search with records, a hundredth", "BM_SearchQuery/2", "BM_SearchBare/2"},
+        {"text block of every row, fill and free", "BM_TextBlockFill", "BM_ByteArrayFill"},
         {"search of every row, click to paint", "BM_SearchClickToPaint", "BM_SearchAllBare"},
         {"crosswalk keystroke, narrowing", "BM_KeystrokeNarrowing", "BM_KeystrokeNarrowingBare"},
         {"crosswalk keystroke, whole table", "BM_KeystrokeWholeTable", "BM_KeystrokeWholeTableBare"},
         {"crosswalk grid repaint alone", "BM_KeystrokeRepaintOnly", "BM_KeystrokeNarrowingBare"},
         {"skill-level sort of every row", "BM_SortSkillLevel", "BM_SortCode"},
+        {"skill-level sort, packed keys", "BM_SortSkillLevel", "BM_SortSkillLevelStrings"},
     };
 }
 
@@ -431,6 +503,12 @@ void measureMemory() {
     std::printf("peak memory after start-up: %.1f MiB, %.1f MiB of it when the tree had loaded (before the coder's "
                 "index); database file %.1f MiB; difference %+.1f MiB, %+.1f MiB before the index\n",
                 startPeakMiB, loadedPeakMiB, fileMiB, startPeakMiB - fileMiB, loadedPeakMiB - fileMiB);
+    const TFramePage::TMoment loaded = page().loadedAt;
+    const TFramePage::TMoment indexed = page().indexedAt;
+    std::printf("start-up: tree loaded after %.0f ms (CPU %.0f ms); the coder's index built %.0f ms (CPU %.0f ms) "
+                "later\n",
+                loaded.wall * 1e3, loaded.cpu * 1e3, (indexed.wall - loaded.wall) * 1e3,
+                (indexed.cpu - loaded.cpu) * 1e3);
     const size_t textBytes = bareQuery(kCodeSearch, {QStringLiteral("%")});
     resetPeak();
     const double beforeMiB = statusKiB("VmRSS:") / 1024.0;

@@ -72,6 +72,10 @@ void sortBySkillLevel(TOccupationList& list, bool ascending) {
         sortByKeys(list, std::move(*keys), ascending);
         return;
     }
+    sortBySkillLevelStrings(list, ascending);
+}
+
+void sortBySkillLevelStrings(TOccupationList& list, bool ascending) {
     std::vector<QString> keys;
     keys.reserve(list.size());
     for (const auto& record : list)

@@ -12,3 +12,7 @@ QString skillLevelKey(const QString& code);
 // descending. Each record's key is made once per sort; records with equal keys may come
 // in any order.
 void sortBySkillLevel(TOccupationList& list, bool ascending);
+
+// The same order by the keys as strings: for codes that have no packed key, and the
+// baseline the packed keys are measured against.
+void sortBySkillLevelStrings(TOccupationList& list, bool ascending);

@@ -1,6 +1,6 @@
 // The windows as a person uses them all day, in each language: grids at their design
 // size and growing with the window, codes never shown cut as if whole after a sideways
-// scroll, the rows a grid lets go freed off the UI thread, every cell drawn in its own
+// scroll, a refilled grid showing the new rows and freeing the old, every cell drawn in its own
 // direction, copying, the re-sort of the hits shown, the focus after a hit is opened,
 // and the tool tips of tree nodes and title fields.
 
@@ -29,7 +29,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWindow>
-#include <thread>
+#include <utility>
 
 namespace {
 
@@ -73,16 +73,21 @@ public:
     }
 };
 
-// Rows that tell on which thread they were freed.
-class TReleaseWitness final : public TGridRows {
+// Rows that count how many row sets of their kind are alive, each cell naming its set.
+class TCountedRows final : public TGridRows {
 public:
-    explicit TReleaseWitness(std::thread::id& freedOn) : fFreedOn(freedOn) {}
-    ~TReleaseWitness() override { fFreedOn = std::this_thread::get_id(); }
-    int count() const override { return 1; }
-    QString cell(int, int) const override { return QStringLiteral("witness"); }
+    TCountedRows(int& alive, QString name) : fAlive(alive), fName(std::move(name)) { ++fAlive; }
+    ~TCountedRows() override { --fAlive; }
+    TCountedRows(const TCountedRows&) = delete;
+    TCountedRows& operator=(const TCountedRows&) = delete;
+    int count() const override { return 3; }
+    QString cell(int row, int column) const override {
+        return QStringLiteral("%1 %2,%3").arg(fName).arg(row).arg(column);
+    }
 
 private:
-    std::thread::id& fFreedOn;
+    int& fAlive;
+    QString fName;
 };
 
 } // namespace
@@ -254,22 +259,27 @@ private slots:
         bar.setValue(0);
     }
 
-    // What is on screen after each step of a scroll is what drawing the grid afresh gives:
-    // nothing drawn for the cells' earlier places stays.
-    // The rows a grid stops showing are freed, and off the UI thread: the release of a
-    // large result does not fall on the keystroke that replaced it.
-    void replacedRowsFreedOffTheUiThread() {
-        std::thread::id freedOn;
+    // A refilled grid shows the new rows, and no row set it showed outlives it: the rows
+    // it stops showing are neither kept nor lost.
+    void refilledGridShowsNewRowsAndFreesTheOld() {
+        int alive = 0;
         {
             TStringGrid shown;
-            shown.replaceRows(std::make_unique<TReleaseWitness>(freedOn));
-            shown.replaceRows(std::make_unique<TScrollingRows>());
-            QCOMPARE(shown.model()->rowCount(), TScrollingRows().count());
-        } // a grid that goes frees the rows still waiting first
-        QVERIFY(freedOn != std::thread::id());
-        QVERIFY(freedOn != std::this_thread::get_id());
+            shown.assignRows(std::make_unique<TCountedRows>(alive, QStringLiteral("first")));
+            std::unique_ptr<TGridRows> replaced =
+                shown.assignRows(std::make_unique<TCountedRows>(alive, QStringLiteral("second")));
+            QVERIFY(replaced);
+            QCOMPARE(replaced->cell(0, 0), QStringLiteral("first 0,0"));
+            replaced.reset();
+            QCOMPARE(alive, 1);
+            QCOMPARE(shown.RowCount(), 4);
+            QCOMPARE(shown.Cells(1, 2), QStringLiteral("second 1,1"));
+        }
+        QCOMPARE(alive, 0);
     }
 
+    // What is on screen after each step of a scroll is what drawing the grid afresh gives:
+    // nothing drawn for the cells' earlier places stays.
     void scrolledGridDrawnAfresh_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Qt::Orientation>("direction");

@@ -12,9 +12,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -179,52 +176,6 @@ private:
     std::vector<QString> fHeaders = std::vector<QString>(4);
 };
 
-// Frees the rows a grid lets go, in turn, on a thread of its own; when it goes, it
-// frees those still waiting first.
-class TStringGrid::TRowsRelease {
-public:
-    TRowsRelease() : fThread([this] { run(); }) {}
-    ~TRowsRelease() {
-        {
-            const std::lock_guard lock(fLock);
-            fStopping = true;
-        }
-        fChanged.notify_one();
-        fThread.join();
-    }
-    TRowsRelease(const TRowsRelease&) = delete;
-    TRowsRelease& operator=(const TRowsRelease&) = delete;
-
-    void release(std::unique_ptr<TGridRows> rows) {
-        {
-            const std::lock_guard lock(fLock);
-            fWaiting.push_back(std::move(rows));
-        }
-        fChanged.notify_one();
-    }
-
-private:
-    void run() {
-        std::unique_lock lock(fLock);
-        for (;;) {
-            fChanged.wait(lock, [this] { return fStopping || !fWaiting.empty(); });
-            if (fWaiting.empty())
-                return;
-            std::vector<std::unique_ptr<TGridRows>> freed = std::move(fWaiting);
-            fWaiting.clear();
-            lock.unlock();
-            freed.clear();
-            lock.lock();
-        }
-    }
-
-    std::mutex fLock;
-    std::condition_variable fChanged;
-    std::vector<std::unique_ptr<TGridRows>> fWaiting;
-    bool fStopping = false;
-    std::thread fThread; // last: it runs once the rest is made
-};
-
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make_unique<TStringGridModel>()) {
     setModel(fModel.get());
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -287,12 +238,6 @@ std::unique_ptr<TGridRows> TStringGrid::assignRows(std::unique_ptr<TGridRows> ro
     if (fModel->rowCount() > 0)
         setCurrentIndex(fModel->index(0, 0));
     return previous;
-}
-
-void TStringGrid::replaceRows(std::unique_ptr<TGridRows> rows) {
-    if (!fRowsRelease)
-        fRowsRelease = std::make_unique<TRowsRelease>();
-    fRowsRelease->release(assignRows(std::move(rows)));
 }
 
 TShownCell TStringGrid::shownCell(int row, int column) const {

@@ -79,12 +79,9 @@ public:
         const auto* records = dynamic_cast<const TRecordRows<Record>*>(&rows());
         return records && row >= 0 && row < records->count() ? &records->record(row) : nullptr;
     }
-    // Shows rows under the header in place of the rows shown so far, which it returns
-    // to the caller to release once they are no longer on screen.
+    // Shows rows under the header in place of the rows shown so far, which it returns:
+    // no longer on screen, the caller may free them at once.
     std::unique_ptr<TGridRows> assignRows(std::unique_ptr<TGridRows> rows);
-    // The same, the rows shown so far being freed on a thread of the grid's own: the
-    // release of a large result stays off the keystroke or click that replaced it.
-    void replaceRows(std::unique_ptr<TGridRows> rows);
     // Puts the records shown in another order, through one model reset; the current
     // record stays current. False when the grid does not show records of that kind.
     template <class Record, class Reorder> bool reorderRecords(Reorder reorder) {
@@ -128,9 +125,6 @@ private:
     QString rowText(int row) const;
     QString cellText(int row, int column) const;
 
-    class TRowsRelease;
-
     std::unique_ptr<TStringGridModel> fModel;
     QList<int> fCodeColumns;
-    std::unique_ptr<TRowsRelease> fRowsRelease; // started by the first replaceRows()
 };

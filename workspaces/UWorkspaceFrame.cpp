@@ -275,7 +275,7 @@ void TWorkspaceFrame::handleSearchExit(TOccupationList SearchResult, TSearchStat
 
 void TWorkspaceFrame::fillSearchResults(TOccupationList list) {
     sortSearchResults(list);
-    gridSrchResult->replaceRows(std::make_unique<TRecordRows<TOccupation>>(std::move(list), fDesign.searchColumns));
+    gridSrchResult->assignRows(std::make_unique<TRecordRows<TOccupation>>(std::move(list), fDesign.searchColumns));
 }
 
 void TWorkspaceFrame::resortSearchResults() {
@@ -348,5 +348,5 @@ void TWorkspaceFrame::fillA2IGrid(TCrossReferenceList list) { fillCrossReference
 void TWorkspaceFrame::fillI2AGrid(TCrossReferenceList list) { fillCrossReferenceGrid(*gridI2A, std::move(list)); }
 
 void TWorkspaceFrame::fillCrossReferenceGrid(TStringGrid& grid, TCrossReferenceList list) {
-    grid.replaceRows(std::make_unique<TRecordRows<TCrossReference>>(std::move(list), fDesign.crossReferenceColumns));
+    grid.assignRows(std::make_unique<TRecordRows<TCrossReference>>(std::move(list), fDesign.crossReferenceColumns));
 }
