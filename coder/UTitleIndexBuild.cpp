@@ -128,14 +128,9 @@ std::vector<std::pair<QString, QString>> convertedTexts(const std::vector<std::p
 
 TTitleIndexBuild::TTitleIndexBuild() = default;
 
-TTitleIndexBuild::TBuilt TTitleIndexBuild::build(TSQLiteDatabase& database) {
-    TTitleIndexBuild builder;
-    TBuilt built;
-    builder.build(database, built);
-    return built;
-}
+TTitleIndexBuild::TBuilt TTitleIndexBuild::build(TSQLiteDatabase& database) { return TTitleIndexBuild().run(database); }
 
-void TTitleIndexBuild::build(TSQLiteDatabase& database, TBuilt& built) {
+TTitleIndexBuild::TBuilt TTitleIndexBuild::run(TSQLiteDatabase& database) {
     // Each statement holds the database's lock only while its rows are read.
     auto rows = database.GetTable(
         QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
@@ -162,7 +157,7 @@ void TTitleIndexBuild::build(TSQLiteDatabase& database, TBuilt& built) {
     fIndex->fLabelTexts.fit();
     countEntries();
     sortTerms();
-    built = {std::move(fIndex), std::move(fFullText), std::move(fAnalyzer)};
+    return {std::move(fIndex), std::move(fFullText), std::move(fAnalyzer)};
 }
 
 std::vector<TTitleIndexBuild::TEntryTexts> TTitleIndexBuild::readEntries(TSQLiteTable& rows) {

@@ -36,7 +36,7 @@ private:
     struct TPreparedColumn;
 
     TTitleIndexBuild();
-    void build(TSQLiteDatabase& database, TBuilt& built);
+    TBuilt run(TSQLiteDatabase& database);
     std::vector<TEntryTexts> readEntries(TSQLiteTable& rows);
     std::unique_ptr<TSQLiteTable> alternativeTitles(TSQLiteDatabase& database);
     void readAlternatives(TSQLiteTable& labels, std::vector<TEntryTexts>& texts) const;
