@@ -45,7 +45,7 @@ QString TTitleCoder::refusal(const QString& title) {
     return {};
 }
 
-TCodingResult TTitleCoder::code(const QString& title, int top) {
+TCodingResult TTitleCoder::code(const QString& title, int top, TTitleInput input) {
     TCodingResult result;
     result.reason = refusal(title);
     if (!result.reason.isEmpty()) {
@@ -54,7 +54,7 @@ TCodingResult TTitleCoder::code(const QString& title, int top) {
     }
     {
         std::lock_guard lock(fLock);
-        result.suggestions = fRanking->rank(title, top);
+        fRanking->rank(title, top, input, result);
     }
     // A title that matches only groups above the unit groups suggests no occupation.
     result.status = result.suggestions.empty() ? TCodingResult::TStatus::NoSuggestion : TCodingResult::TStatus::Coded;

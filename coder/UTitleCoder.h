@@ -9,12 +9,19 @@
 class TSQLiteDatabase;
 class TTitleRanking;
 
-// One occupation suggested for a job title.
+// How fine a code a coder records: the four-digit unit group, or the occupation within it.
+enum class TCodingLevel { UnitGroup, Occupation };
+
+// One unit group suggested for a job title, with its occupation that matched best.
 struct TCodeSuggestion {
-    QString code;      // the seven-character occupation code
-    QString unitGroup; // its first four characters
-    int score = 0;     // 0 to 100
-    QString label;     // the title or alternative title that matched best
+    QString code;      // the seven-character occupation code; empty when only the group's own texts matched
+    QString unitGroup; // the four-digit unit group, which the score is about
+    int score = 0;     // the estimated chance, in percent, that the unit group is right
+    QString label;     // the title, alternative title or example that matched best
+    // The code recorded at a level: the occupation falls back to its unit group.
+    QString codeAt(TCodingLevel level) const {
+        return level == TCodingLevel::UnitGroup || code.isEmpty() ? unitGroup : code;
+    }
     bool operator==(const TCodeSuggestion&) const = default;
 };
 
@@ -22,9 +29,18 @@ struct TCodeSuggestion {
 struct TCodingResult {
     enum class TStatus { Coded, NoSuggestion, Refused };
     TStatus status = TStatus::NoSuggestion;
-    QString reason; // why a title was refused
-    std::vector<TCodeSuggestion> suggestions;
+    QString reason;                           // why a title was refused
+    std::vector<TCodeSuggestion> suggestions; // distinct unit groups, best first
+    // A generic title whose words spread over many unit groups ("driver", "manager"):
+    // its first suggestion is a guess, and the score says so.
+    bool needsDetail = false;
+    // The first two unit groups are nearly tied: either may be right.
+    bool ambiguous = false;
 };
+
+// A title typed and not finished: its last word, unless a space follows it, also stands
+// for the words it begins ("taxi dr").
+enum class TTitleInput { Whole, Typing };
 
 // Suggests occupations for a job title as people write it, in Arabic, English or French.
 // Built once from the open database into an in-memory full-text index (nothing is written
@@ -46,8 +62,8 @@ public:
     // once; it shares this one's index, and copies only what a query changes.
     std::unique_ptr<TTitleCoder> copy();
 
-    // The best `top` occupations for a title, best first; equal scores in code order.
-    TCodingResult code(const QString& title, int top = 3);
+    // The best `top` unit groups for a title, best first; equal scores in code order.
+    TCodingResult code(const QString& title, int top = 3, TTitleInput input = TTitleInput::Whole);
     // Why a title cannot be coded (empty, blank, too long, control characters), or an
     // empty text when it can.
     static QString refusal(const QString& title);

@@ -14,7 +14,10 @@
 // TTitleIndexBuild and not changed after, so coders on several threads share one.
 class TTitleIndex {
 public:
-    enum class TKind : unsigned char { Title, Alternative, Description };
+    // What a label is to its entry. A group's examples and the titles that other groups'
+    // definitions say are classified in it are titles of the group; its tasks and any
+    // description say less.
+    enum class TKind : unsigned char { Title, Alternative, Example, Elsewhere, Task, Description };
 
     struct TEntry {
         QString code;

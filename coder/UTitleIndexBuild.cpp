@@ -7,10 +7,17 @@
 
 // The texts of one entry as read. They stay in the UTF-8 of their rows until the entry's
 // row is added, so that they are not held a second time, in UTF-16, while the index is built.
+// A text of the table of labels, in the UTF-8 of its row, with its language and kind.
+struct TTitleIndexBuild::TLabelText {
+    QString language;
+    QByteArrayView utf8;
+    TKind kind;
+};
+
 struct TTitleIndexBuild::TEntryTexts {
-    TLanguageSlices titles;      // in the rows' text block
-    TLanguageSlices description; // the same
-    std::vector<std::pair<QString, QByteArrayView>> alternatives;
+    TLanguageSlices titles;         // in the rows' text block
+    TLanguageSlices description;    // the same
+    std::vector<TLabelText> labels; // from the table of labels: alternative titles, examples, tasks
 };
 
 // One column of a row, its labels joined in one text whose words are found once, then
@@ -96,6 +103,18 @@ QString firstSentence(QByteArrayView text) {
     return QString::fromUtf8(text);
 }
 
+using TColumnText = TTitleIndexBuild::TColumnText;
+
+// The kind a row of the table of labels gives, as the importers write it; any other is an
+// alternative title.
+TTitleIndex::TKind labelKind(QByteArrayView kind) {
+    using TKind = TTitleIndex::TKind;
+    return kind == "example"     ? TKind::Example
+           : kind == "elsewhere" ? TKind::Elsewhere
+           : kind == "task"      ? TKind::Task
+                                 : TKind::Alternative;
+}
+
 bool isArabicText(const QString& text) {
     return std::any_of(text.cbegin(), text.cend(),
                        [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
@@ -103,25 +122,18 @@ bool isArabicText(const QString& text) {
 
 // A column's texts in the three languages; a description cut from the rows' UTF-8, so
 // that only its first sentence is converted.
-std::vector<std::pair<QString, QString>> languageTexts(TTitleIndex::TKind kind, const TTextBlock& block,
-                                                       const std::array<TTextSlice, 3>& slices) {
-    std::vector<std::pair<QString, QString>> texts;
+std::vector<TColumnText> languageTexts(TTitleIndex::TKind kind, const TTextBlock& block,
+                                       const std::array<TTextSlice, 3>& slices) {
+    std::vector<TColumnText> texts;
     texts.reserve(std::size(kLanguages));
     for (size_t language = 0; language < std::size(kLanguages); ++language) {
         const QUtf8StringView text = block.text(slices[language]);
         const QByteArrayView utf8(text.data(), text.size());
-        texts.emplace_back(kLanguages[language],
-                           kind == TTitleIndex::TKind::Description ? firstSentence(utf8) : QString::fromUtf8(utf8));
+        texts.push_back({kLanguages[language],
+                         kind == TTitleIndex::TKind::Description ? firstSentence(utf8) : QString::fromUtf8(utf8),
+                         kind});
     }
     return texts;
-}
-
-std::vector<std::pair<QString, QString>> convertedTexts(const std::vector<std::pair<QString, QByteArrayView>>& texts) {
-    std::vector<std::pair<QString, QString>> converted;
-    converted.reserve(texts.size());
-    for (const auto& [language, utf8] : texts)
-        converted.emplace_back(language, QString::fromUtf8(utf8));
-    return converted;
 }
 
 } // namespace
@@ -148,7 +160,7 @@ TTitleIndexBuild::TBuilt TTitleIndexBuild::run(TSQLiteDatabase& database) {
         readAlternatives(*alternatives, texts); // the table is kept while its texts are added
     size_t labels = 0;
     for (const TEntryTexts& entry : texts)
-        labels += entry.titles.size() + entry.alternatives.size() + entry.description.size();
+        labels += entry.titles.size() + entry.labels.size() + entry.description.size();
     fIndex->fLabels.reserve(labels);
     fFullText->beginRows();
     for (size_t entry = 0; entry < texts.size(); ++entry)
@@ -210,7 +222,10 @@ std::unique_ptr<TSQLiteTable> TTitleIndexBuild::alternativeTitles(TSQLiteDatabas
                 warnings.append(QStringLiteral("the table %1 has no column %2").arg(table, column) + unused);
                 return nullptr;
             }
-        return database.GetTable(QStringLiteral("select code, lang, label from occupation_label"));
+        // Older files have no kind: every label is an alternative title.
+        return database.GetTable(names.contains(QStringLiteral("kind"))
+                                     ? QStringLiteral("select code, lang, label, kind from occupation_label")
+                                     : QStringLiteral("select code, lang, label, '' from occupation_label"));
     } catch (const ESQLiteException&) {
         warnings.append(QStringLiteral("the table %1 cannot be read").arg(table) + unused);
         return nullptr;
@@ -234,45 +249,47 @@ void TTitleIndexBuild::readAlternatives(TSQLiteTable& labels, std::vector<TEntry
         const QByteArrayView language = labels.FieldAsUtf8(1);
         const auto known = std::find(std::begin(kLanguageCodes), std::end(kLanguageCodes),
                                      std::string_view(language.data(), size_t(language.size())));
-        texts[static_cast<size_t>(entry)].alternatives.emplace_back(known != std::end(kLanguageCodes)
-                                                                        ? kLanguages[known - std::begin(kLanguageCodes)]
-                                                                        : QString::fromUtf8(language).trimmed(),
-                                                                    labels.FieldAsUtf8(2));
+        texts[static_cast<size_t>(entry)].labels.push_back({known != std::end(kLanguageCodes)
+                                                                ? kLanguages[known - std::begin(kLanguageCodes)]
+                                                                : QString::fromUtf8(language).trimmed(),
+                                                            labels.FieldAsUtf8(2), labelKind(labels.FieldAsUtf8(3))});
     }
 }
 
+// The full-text table's columns: titles; alternative titles, examples and the titles
+// classified here; descriptions and tasks.
 void TTitleIndexBuild::addRow(int entry, const TEntryTexts& texts, const TTextBlock& rowTexts) {
-    static constexpr TKind kinds[] = {TKind::Title, TKind::Alternative, TKind::Description};
-    std::array<TPreparedColumn, 3> prepared{
-        prepareColumn(entry, TKind::Title, languageTexts(TKind::Title, rowTexts, texts.titles)),
-        prepareColumn(entry, TKind::Alternative, convertedTexts(texts.alternatives)),
-        prepareColumn(entry, TKind::Description, languageTexts(TKind::Description, rowTexts, texts.description))};
+    std::vector<TColumnText> titled, described = languageTexts(TKind::Description, rowTexts, texts.description);
+    for (const TLabelText& label : texts.labels)
+        (label.kind == TKind::Task ? described : titled)
+            .push_back({label.language, QString::fromUtf8(label.utf8), label.kind});
+    std::array<TPreparedColumn, 3> prepared{prepareColumn(entry, languageTexts(TKind::Title, rowTexts, texts.titles)),
+                                            prepareColumn(entry, titled), prepareColumn(entry, described)};
     addNewWords();
     TTitleIndex::TEntry& indexed = fIndex->fEntries[static_cast<size_t>(entry)];
     indexed.firstLabel = fIndex->labelCount();
     TTitleFullText::TRow row;
     for (size_t column = 0; column < row.size(); ++column)
-        addLabels(kinds[column], prepared[column], row[column]);
+        addLabels(prepared[column], row[column]);
     indexed.endLabel = fIndex->labelCount();
     fFullText->addRow(entry, row);
 }
 
-TTitleIndexBuild::TPreparedColumn
-TTitleIndexBuild::prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts) {
+TTitleIndexBuild::TPreparedColumn TTitleIndexBuild::prepareColumn(int entry, const std::vector<TColumnText>& texts) {
     // The column's UTF-8 is written label by label, so that each label knows where its
     // text stands there.
     TPreparedColumn column;
     QString joined;
     qsizetype length = 0;
     for (const auto& text : texts)
-        length += text.second.size() + 1;
+        length += text.text.size() + 1;
     joined.reserve(length);
     QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     column.text.resize(toUtf8.requiredSpace(length));
     char* const utf8 = column.text.data();
     char* end = utf8;
     column.labels.reserve(texts.size());
-    for (const auto& [language, text] : texts) {
+    for (const auto& [language, text, kind] : texts) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())
             continue;
@@ -282,7 +299,7 @@ TTitleIndexBuild::prepareColumn(int entry, TKind kind, const std::vector<std::pa
         }
         // English names the occupation last ("sales manager"); Arabic and French first. A
         // description has no head word, and searching its long text for one would be wasted.
-        const bool english = kind != TKind::Description &&
+        const bool english = kind != TKind::Description && kind != TKind::Task &&
                              (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
         char* const labelEnd = toUtf8.appendToBuffer(end, trimmed);
@@ -317,7 +334,7 @@ void TTitleIndexBuild::addNewWords() {
 }
 
 // Turns a prepared column into the full-text table's column and the index's labels.
-void TTitleIndexBuild::addLabels(TKind kind, TPreparedColumn& prepared, TTitleFullText::TColumn& column) {
+void TTitleIndexBuild::addLabels(TPreparedColumn& prepared, TTitleFullText::TColumn& column) {
     TTitleIndex& index = *fIndex;
     auto& pending = prepared.labels;
     // The labels' texts are kept, for the label that matched; the rest of the row goes.
@@ -357,7 +374,7 @@ void TTitleIndexBuild::addLabels(TKind kind, TPreparedColumn& prepared, TTitleFu
     for (auto& [start, headEnd, label, words, wordsBeforeHeadEnd] : pending) {
         if (words == 0)
             continue;
-        if (kind != TKind::Description)
+        if (label.kind != TKind::Description && label.kind != TKind::Task)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
         label.text.offset += textStart;
         const int labelId = index.labelCount();

@@ -31,7 +31,18 @@ public:
 
 private:
     using TKind = TTitleIndex::TKind;
+
+public:
+    // One text of a column of the full-text table, in its language.
+    struct TColumnText {
+        QString language;
+        QString text;
+        TKind kind;
+    };
+
+private:
     using TLanguageSlices = std::array<TTextSlice, 3>; // a column in ar, en and fr, in the rows' text block
+    struct TLabelText;
     struct TEntryTexts;
     struct TPreparedColumn;
 
@@ -41,9 +52,9 @@ private:
     std::unique_ptr<TSQLiteTable> alternativeTitles(TSQLiteDatabase& database);
     void readAlternatives(TSQLiteTable& labels, std::vector<TEntryTexts>& texts) const;
     void addRow(int entry, const TEntryTexts& texts, const TTextBlock& rowTexts);
-    TPreparedColumn prepareColumn(int entry, TKind kind, const std::vector<std::pair<QString, QString>>& texts);
+    TPreparedColumn prepareColumn(int entry, const std::vector<TColumnText>& texts);
     void addNewWords();
-    void addLabels(TKind kind, TPreparedColumn& prepared, TTitleFullText::TColumn& column);
+    void addLabels(TPreparedColumn& prepared, TTitleFullText::TColumn& column);
     int termId(const QString& term);
     void countEntries();
     void sortTerms();

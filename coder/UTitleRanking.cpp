@@ -1,7 +1,5 @@
 #include "coder/UTitleRanking.h"
 
-#include "coder/UTitleCoder.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,13 +12,35 @@ struct TTitleRanking::TQueryWord {
     int frequency = 0;    // labels holding the word
     int entries = 0;      // entries holding it, or the terms it begins
     bool found = false;   // some term of the index is the word or begins with it
+    bool typed = false;   // the last word of a title still being typed: it may be the start of another
     QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
 };
 
-struct TTitleRanking::TScore {
-    double score;
-    int entry;
-    int label;
+// How a text of an entry meets the title.
+struct TTitleRanking::TLabelMatch {
+    double score = 0;
+    double titleCoverage = 0; // of the title's words, by weight
+    double labelCoverage = 0; // of the text's words
+    double head = 0;          // the text's word naming the occupation matched
+    TWordMask words = 0;      // the title's words the text holds
+};
+
+// A candidate entry: its best text, and its score.
+struct TTitleRanking::TEntryMatch {
+    int entry = 0;
+    int label = 0;
+    TLabelMatch match;
+    double score = 0; // its best text's, with a little for BM25 and for more texts agreeing
+};
+
+// What speaks for a unit group: its best text, its occupation with the best text of its own,
+// and how many of its entries cover the whole title.
+struct TTitleRanking::TGroupMatch {
+    QString unitGroup;
+    const TEntryMatch* best = nullptr;
+    const TEntryMatch* occupation = nullptr;
+    int support = 0;
+    double ranking = 0;
 };
 
 namespace {
@@ -28,22 +48,63 @@ namespace {
 constexpr int kCandidateEntries = 200;
 constexpr int kMaxMatches = 1000;
 constexpr double kPrefixMatch = 0.8;
+constexpr double kFullCoverage = 0.999;
 
-// Scores of a label's kinds: a description says less than a title.
+// Scores of a text's kinds: a description or a task says less than a title.
 constexpr double kAlternativeFactor = 0.97;
+constexpr double kElsewhereFactor = 0.95;
 constexpr double kDescriptionFactor = 0.4;
-// A label's score: how much of the title it covers (rarer words weigh more), how much
-// of the label the title covers, and whether the word naming the occupation is matched.
+// A text's score: how much of the title it covers (rarer words weigh more), how much
+// of the text the title covers, and whether the word naming the occupation is matched.
 constexpr double kQueryCoverage = 0.5;
 constexpr double kLabelCoverage = 0.25;
 constexpr double kHead = 0.15;
-// An entry's: its best label, BM25 over all its texts, more labels agreeing.
+// An entry's: its best text, BM25 over all its texts, more texts agreeing.
 constexpr double kRelevance = 0.1;
 constexpr double kAgreeingLabel = 0.85;
 constexpr double kAgreementBonus = 0.02;
-// A unit group's title speaks for its occupations, a little less than their own titles.
-constexpr double kInheritedFactor = 0.85;
+// A unit group's: its best entry, a little for each other entry covering the whole title,
+// and for a group above it that matches too.
+constexpr double kSupportBonus = 0.02;
+constexpr int kMaxSupport = 3;
 constexpr double kAncestorBonus = 0.05;
+// An occupation is named for a group matched by its own texts only when its own text is
+// nearly as good: "cleaner" is not "amusement park cleaner".
+constexpr double kOccupationShare = 0.9;
+// A one-word title is vague when texts of this many unit groups cover it whole and the
+// first holds less than this share of them; a title is ambiguous when the first two groups
+// are this close.
+constexpr int kVagueGroups = 4;
+constexpr double kVagueShare = 0.5;
+constexpr double kVagueCeiling = 0.39;
+constexpr double kNearTie = 0.02;
+constexpr double kNearGroup = 0.95;
+
+double kindFactor(TTitleIndex::TKind kind) {
+    using TKind = TTitleIndex::TKind;
+    switch (kind) {
+    case TKind::Title: return 1.0;
+    case TKind::Alternative:
+    case TKind::Example: return kAlternativeFactor;
+    case TKind::Elsewhere: return kElsewhereFactor;
+    case TKind::Task:
+    case TKind::Description: return kDescriptionFactor;
+    }
+    return kDescriptionFactor;
+}
+
+} // namespace
+
+// A word cut short stands for the words it begins from three letters, or two while it is
+// being typed ("taxi dr").
+qsizetype TTitleRanking::shortestPrefix(const TQueryWord& word) { return word.typed ? 2 : 3; }
+
+namespace {
+
+bool isArabicTitle(const QString& title) {
+    return std::any_of(title.cbegin(), title.cend(),
+                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
 
 } // namespace
 
@@ -66,15 +127,16 @@ void TTitleRanking::clearMarks() {
 }
 
 // Marks the terms a stem of a word agrees with: its own, and those it begins when the
-// index does not hold it, found in the sorted terms (its own first).
+// index does not hold it or the word is still being typed, found in the sorted terms (its
+// own first).
 void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask bit) {
-    const bool cutShort = !fIndex->holds(stem);
+    const bool cutShort = word.typed || !fIndex->holds(stem);
     word.cutShort.append(cutShort);
     const auto& sorted = fIndex->sortedTerms();
     for (auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), std::make_pair(stem, -1));
          it != sorted.cend() && it->first.startsWith(stem); ++it) {
         const bool same = it->first.size() == stem.size();
-        if (!same && (stem.size() < 3 || !cutShort))
+        if (!same && (stem.size() < shortestPrefix(word) || !cutShort))
             break; // only a word cut short stands for the words it begins
         const auto id = static_cast<size_t>(it->second);
         word.found = true;
@@ -88,18 +150,30 @@ void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask b
     }
 }
 
-std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& title) {
+std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& title, TTitleInput input) {
     clearMarks();
     std::vector<TQueryWord> words;
     const double labels = static_cast<double>(std::max(fIndex->labelCount(), 1));
-    for (const auto& analysed : fAnalyzer->analyze(title, TTitleAnalyzer::TUse::Query)) {
-        if (std::any_of(words.begin(), words.end(), [&](const TQueryWord& w) { return w.stems == analysed.terms; }))
+    const auto analysed = fAnalyzer->analyze(title, TTitleAnalyzer::TUse::Query);
+    // The word being typed ends the text: no space, and no stop, after it.
+    const bool typing = input == TTitleInput::Typing && !analysed.empty() &&
+                        analysed.back().start + analysed.back().length == title.size();
+    for (size_t i = 0; i < analysed.size(); ++i) {
+        const bool typed = typing && analysed[i].start == analysed.back().start;
+        QStringList stems = analysed[i].terms;
+        if (typed) {
+            // A word cut short may be cut before its stem ends: "managi" of "managing".
+            const QString written = TTitleAnalyzer::normalize(title.sliced(analysed[i].start, analysed[i].length));
+            if (!stems.contains(written))
+                stems.append(written);
+        }
+        if (std::any_of(words.begin(), words.end(), [&](const TQueryWord& w) { return w.stems == stems; }))
             continue; // a word said twice counts once
         if (words.size() == kMaxQueryWords)
             break;
         const TWordMask bit = TWordMask(1) << words.size();
-        TQueryWord word{analysed.terms, 1, 0, 0, false, {}};
-        for (const auto& stem : analysed.terms)
+        TQueryWord word{stems, 1, 0, 0, false, typed, {}};
+        for (const auto& stem : word.stems)
             markTerms(stem, word, bit);
         word.weight = std::log(1.0 + labels / (1.0 + word.frequency));
         words.push_back(std::move(word));
@@ -117,7 +191,8 @@ QString TTitleRanking::matchExpression(const std::vector<const TQueryWord*>& wor
             QString quoted = word->stems.at(i);
             quoted.replace(u'"', QStringLiteral("\"\""));
             quoted = u'"' + quoted + u'"';
-            stems.append(word->cutShort.at(i) && word->stems.at(i).size() >= 3 ? quoted + u'*' : quoted);
+            stems.append(word->cutShort.at(i) && word->stems.at(i).size() >= shortestPrefix(*word) ? quoted + u'*'
+                                                                                                   : quoted);
         }
         groups.append(u'(' + stems.join(QStringLiteral(" OR ")) + u')');
     }
@@ -156,7 +231,7 @@ std::vector<TTitleFullText::TMatch> TTitleRanking::findCandidates(const std::vec
 }
 
 QStringList TTitleRanking::matchEntries(const QString& title) {
-    const auto words = queryWords(title);
+    const auto words = queryWords(title, TTitleInput::Whole);
     QStringList codes;
     if (words.empty())
         return codes;
@@ -165,7 +240,8 @@ QStringList TTitleRanking::matchEntries(const QString& title) {
     return codes;
 }
 
-double TTitleRanking::labelScore(const TTitleIndex::TLabel& label, const std::vector<TQueryWord>& words) const {
+TTitleRanking::TLabelMatch TTitleRanking::labelMatch(const TTitleIndex::TLabel& label,
+                                                     const std::vector<TQueryWord>& words) const {
     // Which title words the label holds, as bit masks, and how much of the label they cover.
     TWordMask exact = 0, prefix = 0;
     double labelCovered = 0, head = 0;
@@ -184,105 +260,176 @@ double TTitleRanking::labelScore(const TTitleIndex::TLabel& label, const std::ve
         prefix |= wordPrefix;
     }
     if (!exact && !prefix)
-        return 0;
+        return {};
     double titleWeight = 0, titleCovered = 0;
     for (size_t t = 0; t < words.size(); ++t) {
         const TWordMask bit = TWordMask(1) << t;
         titleWeight += words[t].weight;
         titleCovered += words[t].weight * ((exact & bit) ? 1.0 : (prefix & bit) ? kPrefixMatch : 0.0);
     }
-    const double titleCoverage = titleWeight > 0 ? titleCovered / titleWeight : 0;
-    const double labelCoverage = labelCovered / static_cast<double>(label.endWord - label.firstWord);
-    using TKind = TTitleIndex::TKind;
-    const double factor = label.kind == TKind::Title         ? 1.0
-                          : label.kind == TKind::Alternative ? kAlternativeFactor
-                                                             : kDescriptionFactor;
-    return factor * (kQueryCoverage * titleCoverage + kLabelCoverage * labelCoverage + kHead * head);
+    TLabelMatch match;
+    match.titleCoverage = titleWeight > 0 ? titleCovered / titleWeight : 0;
+    match.labelCoverage = labelCovered / static_cast<double>(label.endWord - label.firstWord);
+    match.head = head;
+    match.words = exact | prefix;
+    match.score = kindFactor(label.kind) *
+                  (kQueryCoverage * match.titleCoverage + kLabelCoverage * match.labelCoverage + kHead * head);
+    return match;
 }
 
-// Each candidate entry: its best label, BM25 against the best entry's, and how many of
-// its labels agree fully with the title. The groups' scores are kept by code.
-std::vector<TTitleRanking::TScore> TTitleRanking::scoreEntries(const std::vector<TTitleFullText::TMatch>& found,
-                                                               const std::vector<TQueryWord>& words,
-                                                               QHash<QString, double>& groupScores) const {
-    std::vector<TScore> entries;
+// Each candidate entry: its best text, BM25 against the best entry's, and how many of its
+// texts agree fully with the title.
+std::vector<TTitleRanking::TEntryMatch> TTitleRanking::matchEntries(const std::vector<TTitleFullText::TMatch>& found,
+                                                                    const std::vector<TQueryWord>& words) const {
+    std::vector<TEntryMatch> entries;
+    entries.reserve(found.size());
     const double bestRelevance = std::max(found.front().relevance, 1e-9);
     for (const auto& candidate : found) {
         const TTitleIndex::TEntry& entry = fIndex->entry(candidate.row);
-        double best = 0;
-        int bestLabel = entry.firstLabel;
+        TEntryMatch matched{candidate.row, entry.firstLabel, {}, 0};
         int agreeing = 0;
         for (int label = entry.firstLabel; label < entry.endLabel; ++label) {
-            const double score = labelScore(fIndex->label(label), words);
-            if (score > best) {
-                best = score;
-                bestLabel = label;
+            const TLabelMatch match = labelMatch(fIndex->label(label), words);
+            if (match.score > matched.match.score) {
+                matched.match = match;
+                matched.label = label;
             }
-            agreeing += score >= kAgreeingLabel ? 1 : 0;
+            agreeing += match.score >= kAgreeingLabel ? 1 : 0;
         }
-        const double score = best + kRelevance * candidate.relevance / bestRelevance +
-                             kAgreementBonus * std::min(std::max(agreeing - 1, 0), 3);
-        entries.push_back({score, candidate.row, bestLabel});
-        if (!entry.occupation)
-            groupScores.insert(entry.code, score);
+        matched.score = matched.match.score + kRelevance * candidate.relevance / bestRelevance +
+                        kAgreementBonus * std::min(std::max(agreeing - 1, 0), 3);
+        entries.push_back(matched);
     }
     return entries;
 }
 
-// Occupations: their own labels, or a unit group's title a little lower, and a little
-// more when a group above them matches too.
-std::vector<TTitleRanking::TScore> TTitleRanking::scoreOccupations(const std::vector<TScore>& entries,
-                                                                   const QHash<QString, double>& groupScores) const {
-    QHash<int, TScore> ranked; // by entry
-    const auto offer = [&](const TScore& candidate) {
-        const auto it = ranked.find(candidate.entry);
-        if (it == ranked.end())
-            ranked.insert(candidate.entry, candidate);
-        else if (candidate.score > it->score)
-            *it = candidate;
-    };
-    for (const auto& candidate : entries) {
-        const TTitleIndex::TEntry& entry = fIndex->entry(candidate.entry);
-        if (entry.occupation)
-            offer(candidate);
-        else if (entry.code.size() == 4)
-            for (int occupation = entry.firstOccupation; occupation < entry.endOccupation; ++occupation)
-                offer({kInheritedFactor * candidate.score, occupation, candidate.label});
+// The unit groups the entries speak for, best first. An occupation speaks for its unit
+// group; a group above the unit groups, a little, for each below it.
+std::vector<TTitleRanking::TGroupMatch> TTitleRanking::matchGroups(const std::vector<TEntryMatch>& entries) const {
+    QHash<QString, double> upperGroups; // by code
+    QHash<QString, TGroupMatch> groups; // by unit group
+    for (const TEntryMatch& matched : entries) {
+        const TTitleIndex::TEntry& entry = fIndex->entry(matched.entry);
+        if (!entry.occupation && entry.code.size() < 4) {
+            double& score = upperGroups[entry.code];
+            score = std::max(score, matched.score);
+            continue;
+        }
+        TGroupMatch& group = groups[entry.code.left(4)];
+        if (!group.best || matched.score > group.best->score)
+            group.best = &matched;
+        if (entry.occupation && (!group.occupation || matched.score > group.occupation->score))
+            group.occupation = &matched;
+        group.support += matched.match.titleCoverage >= kFullCoverage ? 1 : 0;
     }
-    std::vector<TScore> occupations;
-    occupations.reserve(static_cast<size_t>(ranked.size()));
-    for (const auto& candidate : std::as_const(ranked)) {
-        const QString& code = fIndex->entry(candidate.entry).code;
+    std::vector<TGroupMatch> ranked;
+    ranked.reserve(static_cast<size_t>(groups.size()));
+    for (auto it = groups.begin(); it != groups.end(); ++it) {
+        TGroupMatch& group = *it;
+        group.unitGroup = it.key();
         double ancestor = 0;
-        for (qsizetype length = 1; length <= 4; ++length)
-            ancestor = std::max(ancestor, groupScores.value(code.left(length)));
-        occupations.push_back({candidate.score + kAncestorBonus * ancestor, candidate.entry, candidate.label});
+        for (qsizetype length = 1; length < 4; ++length)
+            ancestor = std::max(ancestor, upperGroups.value(group.unitGroup.left(length)));
+        group.ranking = group.best->score + kSupportBonus * std::min(std::max(group.support - 1, 0), kMaxSupport) +
+                        kAncestorBonus * ancestor;
+        if (group.occupation && group.occupation->score < kOccupationShare * group.best->score)
+            group.occupation = nullptr;
+        ranked.push_back(std::move(group));
     }
-    return occupations;
+    std::sort(ranked.begin(), ranked.end(), [](const TGroupMatch& a, const TGroupMatch& b) {
+        return a.ranking != b.ranking ? a.ranking > b.ranking : a.unitGroup < b.unitGroup;
+    });
+    return ranked;
 }
 
-std::vector<TCodeSuggestion> TTitleRanking::rank(const QString& title, int top) {
-    const auto words = queryWords(title);
+TScoreEvidence TTitleRanking::evidence(const TGroupMatch& group, const std::vector<TGroupMatch>& groups,
+                                       const std::vector<TQueryWord>& words, bool first) const {
+    using TKind = TTitleIndex::TKind;
+    const TLabelMatch& match = group.best->match;
+    const TTitleIndex::TLabel& label = fIndex->label(group.best->label);
+    const bool fromOccupation = fIndex->entry(group.best->entry).occupation;
+    TScoreEvidence evidence;
+    evidence.titleCoverage = match.titleCoverage;
+    evidence.labelCoverage = match.labelCoverage;
+    evidence.labelHead = match.head;
+    evidence.ranking = group.ranking;
+    evidence.first = first ? 1 : 0;
+    evidence.support = group.support;
+    double bestOther = 0;
+    for (const TGroupMatch& other : groups) {
+        if (other.unitGroup == group.unitGroup)
+            continue;
+        bestOther = std::max(bestOther, other.ranking);
+        evidence.nearGroups += other.ranking >= kNearGroup * group.ranking ? 1 : 0;
+    }
+    evidence.margin = group.ranking - bestOther;
+    evidence.occupationTitle = label.kind == TKind::Title && fromOccupation ? 1 : 0;
+    evidence.groupTitle = label.kind == TKind::Title && !fromOccupation ? 1 : 0;
+    evidence.alternativeTitle = label.kind == TKind::Alternative ? 1 : 0;
+    evidence.groupExample = label.kind == TKind::Example || label.kind == TKind::Elsewhere ? 1 : 0;
+    evidence.description = label.kind == TKind::Task || label.kind == TKind::Description ? 1 : 0;
+    evidence.words = static_cast<double>(words.size());
+    return evidence;
+}
+
+TTitleRanking::TRanked TTitleRanking::rankGroups(const QString& title, int top, TTitleInput input) {
+    TRanked ranked;
+    const auto words = queryWords(title, input);
     if (words.empty())
-        return {}; // nothing but noise words
+        return ranked; // nothing but noise words
     const auto found = findCandidates(words);
     if (found.empty())
-        return {};
-    QHash<QString, double> groupScores; // by group code
-    const std::vector<TScore> entries = scoreEntries(found, words, groupScores);
-    std::vector<TScore> order = scoreOccupations(entries, groupScores);
-    const auto byScoreThenCode = [&](const TScore& a, const TScore& b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return fIndex->entry(a.entry).code < fIndex->entry(b.entry).code;
-    };
-    const size_t count = std::min(order.size(), static_cast<size_t>(std::max(top, 0)));
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(), byScoreThenCode);
-    std::vector<TCodeSuggestion> suggestions;
+        return ranked;
+    const std::vector<TEntryMatch> entries = matchEntries(found, words);
+    const std::vector<TGroupMatch> groups = matchGroups(entries);
+    if (groups.empty())
+        return ranked; // only groups above the unit groups
+    // What holds for every group: the title's word naming the occupation (the last of an
+    // English title, the first of an Arabic one), how many words the classification lacks,
+    // and how many groups cover the whole title.
+    const bool arabic = isArabicTitle(title);
+    const TWordMask headWord = TWordMask(1) << (arabic ? 0 : words.size() - 1);
+    const auto unknown = std::count_if(words.begin(), words.end(), [](const TQueryWord& w) { return !w.found; });
+    const auto fullGroups = std::count_if(groups.begin(), groups.end(), [](const TGroupMatch& group) {
+        return group.best->match.titleCoverage >= kFullCoverage;
+    });
+    int fullEntries = 0;
+    for (const TGroupMatch& group : groups)
+        fullEntries += group.support;
+    const size_t count = std::min(groups.size(), static_cast<size_t>(std::max(top, 0)));
     for (size_t i = 0; i < count; ++i) {
-        const QString& code = fIndex->entry(order[i].entry).code;
-        const int score = static_cast<int>(std::lround(100.0 * std::clamp(order[i].score, 0.0, 1.0)));
-        suggestions.push_back({code, code.left(4), score, fIndex->labelText(fIndex->label(order[i].label))});
+        const TGroupMatch& group = groups[i];
+        TRankedGroup& out = ranked.groups.emplace_back();
+        out.unitGroup = group.unitGroup;
+        out.occupation = group.occupation ? group.occupation->entry : -1;
+        out.label = group.occupation ? group.occupation->label : group.best->label;
+        out.ranking = group.ranking;
+        out.evidence = evidence(group, groups, words, i == 0);
+        out.evidence.titleHead = (group.best->match.words & headWord) ? 1 : 0;
+        out.evidence.unknownWords = static_cast<double>(unknown) / static_cast<double>(words.size());
+        out.evidence.fullGroups = static_cast<double>(fullGroups);
+        out.evidence.arabic = arabic ? 1 : 0;
+        out.evidence.fullShare = fullEntries > 0 ? group.support / static_cast<double>(fullEntries) : 0;
     }
-    return suggestions;
+    // A vague title is one generic word that texts of many groups cover, none of them most.
+    ranked.needsDetail =
+        words.size() == 1 && fullGroups >= kVagueGroups && groups[0].support < kVagueShare * fullEntries;
+    ranked.ambiguous = !ranked.needsDetail && groups.size() >= 2 && groups[0].ranking - groups[1].ranking < kNearTie;
+    return ranked;
+}
+
+void TTitleRanking::rank(const QString& title, int top, TTitleInput input, TCodingResult& result) {
+    const TRanked ranked = rankGroups(title, top, input);
+    result.needsDetail = ranked.needsDetail;
+    result.ambiguous = ranked.ambiguous;
+    // The score is the group's chance of being right; a later group is never given more
+    // than an earlier one, and a vague title's first group is a guess.
+    double ceiling = ranked.needsDetail ? kVagueCeiling : 1.0;
+    for (const TRankedGroup& group : ranked.groups) {
+        const double chance = std::min(group.evidence.chance(), ceiling);
+        ceiling = chance;
+        result.suggestions.push_back({group.occupation >= 0 ? fIndex->entry(group.occupation).code : QString(),
+                                      group.unitGroup, static_cast<int>(std::lround(100.0 * chance)),
+                                      fIndex->labelText(fIndex->label(group.label))});
+    }
 }

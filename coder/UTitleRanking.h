@@ -1,24 +1,42 @@
 #pragma once
 
 #include "coder/UTitleAnalyzer.h"
+#include "coder/UTitleCoder.h"
 #include "coder/UTitleFullText.h"
 #include "coder/UTitleIndex.h"
+#include "coder/UTitleScore.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
-struct TCodeSuggestion;
-
-// Ranks the occupations of the index for a job title. The full-text table finds a bounded
-// number of candidate entries by BM25; each is scored by its best label (how much of the
-// title it covers, rarer words weighing more; how much of the label the title covers;
-// whether the word naming the occupation is matched), BM25 and its agreeing labels. A
-// unit group's title speaks for its occupations, a little below their own titles. One
-// thread at a time.
+// Ranks the unit groups of the index for a job title, on all that speaks for each: the
+// titles, alternative titles and descriptions of its occupations, and its own title,
+// examples, tasks and the titles other groups say are classified in it. The full-text
+// table finds a bounded number of candidate entries by BM25; each text of a candidate is
+// scored by how much of the title it covers (rarer words weighing more), how much of the
+// text the title covers and whether the word naming the occupation matched. A group is
+// ranked by its best text, with a little more for the others that agree and for the groups
+// above it; within it, its occupation with the best text of its own is named. One thread
+// at a time.
 class TTitleRanking {
 public:
+    // A unit group ranked for a title.
+    struct TRankedGroup {
+        QString unitGroup;
+        int occupation = -1; // the entry of the occupation named, or -1 for none
+        int label = -1;      // the text that matched best
+        double ranking = 0;
+        TScoreEvidence evidence;
+    };
+    struct TRanked {
+        std::vector<TRankedGroup> groups; // best first; equal rankings in code order
+        bool needsDetail = false;
+        bool ambiguous = false;
+    };
+
     TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
                   std::unique_ptr<TTitleAnalyzer> analyzer);
     // Another ranking on the same index, for another thread.
@@ -27,28 +45,33 @@ public:
     TTitleRanking& operator=(const TTitleRanking&) = delete;
 
     const TTitleIndex& index() const { return *fIndex; }
-    // The best `top` occupations for a title that is not refused, best first; equal
-    // scores in code order.
-    std::vector<TCodeSuggestion> rank(const QString& title, int top);
+    // The best `top` unit groups for a title that is not refused, with their evidence.
+    TRanked rankGroups(const QString& title, int top, TTitleInput input);
+    // The same as suggestions with their scores, and the title's flags.
+    void rank(const QString& title, int top, TTitleInput input, TCodingResult& result);
     // The codes of the entries whose texts best match a title, by BM25 alone.
     QStringList matchEntries(const QString& title);
 
 private:
     struct TQueryWord;
-    struct TScore;
+    struct TLabelMatch;
+    struct TEntryMatch;
+    struct TGroupMatch;
     using TWordMask = quint32; // bit i for the title's word i
     static constexpr size_t kMaxQueryWords = 32;
 
-    std::vector<TQueryWord> queryWords(const QString& title);
+    std::vector<TQueryWord> queryWords(const QString& title, TTitleInput input);
+    static qsizetype shortestPrefix(const TQueryWord& word);
     void markTerms(const QString& stem, TQueryWord& word, TWordMask bit);
     void clearMarks();
     static QString matchExpression(const std::vector<const TQueryWord*>& words, bool all, bool descriptions);
     std::vector<TTitleFullText::TMatch> findCandidates(const std::vector<TQueryWord>& words);
-    double labelScore(const TTitleIndex::TLabel& label, const std::vector<TQueryWord>& words) const;
-    std::vector<TScore> scoreEntries(const std::vector<TTitleFullText::TMatch>& found,
-                                     const std::vector<TQueryWord>& words, QHash<QString, double>& groupScores) const;
-    std::vector<TScore> scoreOccupations(const std::vector<TScore>& entries,
-                                         const QHash<QString, double>& groupScores) const;
+    TLabelMatch labelMatch(const TTitleIndex::TLabel& label, const std::vector<TQueryWord>& words) const;
+    std::vector<TEntryMatch> matchEntries(const std::vector<TTitleFullText::TMatch>& found,
+                                          const std::vector<TQueryWord>& words) const;
+    std::vector<TGroupMatch> matchGroups(const std::vector<TEntryMatch>& entries) const;
+    TScoreEvidence evidence(const TGroupMatch& group, const std::vector<TGroupMatch>& groups,
+                            const std::vector<TQueryWord>& words, bool first) const;
 
     const std::shared_ptr<const TTitleIndex> fIndex;
     const std::unique_ptr<TTitleFullText> fFullText;
