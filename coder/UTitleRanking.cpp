@@ -40,6 +40,7 @@ struct TTitleRanking::TGroupMatch {
     const TEntryMatch* best = nullptr;
     const TEntryMatch* occupation = nullptr;
     int support = 0;
+    double fullWeight = 0; // of those entries, by how much of their text the title covers
     double ranking = 0;
 };
 
@@ -58,24 +59,25 @@ constexpr double kDescriptionFactor = 0.4;
 // of the text the title covers, and whether the word naming the occupation is matched.
 constexpr double kQueryCoverage = 0.5;
 constexpr double kLabelCoverage = 0.25;
-constexpr double kHead = 0.15;
+constexpr double kHead = 0.05;
 // An entry's: its best text, BM25 over all its texts, more texts agreeing.
-constexpr double kRelevance = 0.1;
+constexpr double kRelevance = 0.2;
 constexpr double kAgreeingLabel = 0.85;
 constexpr double kAgreementBonus = 0.02;
 // A unit group's: its best entry, a little for each other entry covering the whole title,
 // and for a group above it that matches too.
-constexpr double kSupportBonus = 0.02;
+constexpr double kSupportBonus = 0.04;
 constexpr int kMaxSupport = 3;
 constexpr double kAncestorBonus = 0.05;
 // An occupation is named for a group matched by its own texts only when its own text is
 // nearly as good: "cleaner" is not "amusement park cleaner".
 constexpr double kOccupationShare = 0.9;
 // A one-word title is vague when texts of this many unit groups cover it whole and the
-// first holds less than this share of them; a title is ambiguous when the first two groups
-// are this close.
+// first holds less than this share of them, each entry weighing by the square of how much
+// of its text the title is ("driver" is all of "driver" and half of "bus driver"); a title
+// is ambiguous when the first two groups are this close.
 constexpr int kVagueGroups = 4;
-constexpr double kVagueShare = 0.5;
+constexpr double kVagueShare = 0.3;
 constexpr double kVagueCeiling = 0.39;
 constexpr double kNearTie = 0.02;
 constexpr double kNearGroup = 0.95;
@@ -320,7 +322,10 @@ std::vector<TTitleRanking::TGroupMatch> TTitleRanking::matchGroups(const std::ve
             group.best = &matched;
         if (entry.occupation && (!group.occupation || matched.score > group.occupation->score))
             group.occupation = &matched;
-        group.support += matched.match.titleCoverage >= kFullCoverage ? 1 : 0;
+        if (matched.match.titleCoverage >= kFullCoverage) {
+            ++group.support;
+            group.fullWeight += matched.match.labelCoverage * matched.match.labelCoverage;
+        }
     }
     std::vector<TGroupMatch> ranked;
     ranked.reserve(static_cast<size_t>(groups.size()));
@@ -393,9 +398,10 @@ TTitleRanking::TRanked TTitleRanking::rankGroups(const QString& title, int top, 
     const auto fullGroups = std::count_if(groups.begin(), groups.end(), [](const TGroupMatch& group) {
         return group.best->match.titleCoverage >= kFullCoverage;
     });
-    int fullEntries = 0;
+    double fullWeight = 0;
     for (const TGroupMatch& group : groups)
-        fullEntries += group.support;
+        fullWeight += group.fullWeight;
+    const auto shareOf = [&](const TGroupMatch& group) { return fullWeight > 0 ? group.fullWeight / fullWeight : 0; };
     const size_t count = std::min(groups.size(), static_cast<size_t>(std::max(top, 0)));
     for (size_t i = 0; i < count; ++i) {
         const TGroupMatch& group = groups[i];
@@ -409,11 +415,11 @@ TTitleRanking::TRanked TTitleRanking::rankGroups(const QString& title, int top, 
         out.evidence.unknownWords = static_cast<double>(unknown) / static_cast<double>(words.size());
         out.evidence.fullGroups = static_cast<double>(fullGroups);
         out.evidence.arabic = arabic ? 1 : 0;
-        out.evidence.fullShare = fullEntries > 0 ? group.support / static_cast<double>(fullEntries) : 0;
+        out.evidence.fullShare = shareOf(group);
     }
-    // A vague title is one generic word that texts of many groups cover, none of them most.
-    ranked.needsDetail =
-        words.size() == 1 && fullGroups >= kVagueGroups && groups[0].support < kVagueShare * fullEntries;
+    // A vague title is one generic word that texts of many groups cover, the first group's
+    // no more than a few of them.
+    ranked.needsDetail = words.size() == 1 && fullGroups >= kVagueGroups && shareOf(groups[0]) < kVagueShare;
     ranked.ambiguous = !ranked.needsDetail && groups.size() >= 2 && groups[0].ranking - groups[1].ranking < kNearTie;
     return ranked;
 }

@@ -19,11 +19,12 @@ struct TScoreEvidence {
     double words = 0;         // the title's meaningful words
     double unknownWords = 0;  // the share of them no text of the classification holds
     double occupationTitle = 0, alternativeTitle = 0, groupTitle = 0, groupExample = 0, description = 0;
-    double first = 0;     // ranked first
-    double arabic = 0;    // the title is written in Arabic
-    double ranking = 0;   // the ranking score itself
-    double support = 0;   // the group's entries whose texts cover the whole title
-    double fullShare = 0; // their share of all entries covering the whole title
+    double first = 0;   // ranked first
+    double arabic = 0;  // the title is written in Arabic
+    double ranking = 0; // the ranking score itself
+    double support = 0; // the group's entries whose texts cover the whole title
+    double fullShare =
+        0; // their share of all entries covering the whole title, weighed by how much of their text it is
 
     // clang-format off
     static constexpr std::array<std::string_view, 20> kNames = {
