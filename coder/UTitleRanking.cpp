@@ -308,6 +308,9 @@ std::vector<TTitleRanking::TEntryMatch> TTitleRanking::matchEntries(const std::v
 // The unit groups the entries speak for, best first. An occupation speaks for its unit
 // group; a group above the unit groups, a little, for each below it.
 std::vector<TTitleRanking::TGroupMatch> TTitleRanking::matchGroups(const std::vector<TEntryMatch>& entries) const {
+    const auto isBetter = [](const TEntryMatch& a, const TEntryMatch& b) {
+        return a.score != b.score ? a.score > b.score : a.entry < b.entry;
+    };
     QHash<QString, double> upperGroups; // by code
     QHash<QString, TGroupMatch> groups; // by unit group
     for (const TEntryMatch& matched : entries) {
@@ -317,10 +320,11 @@ std::vector<TTitleRanking::TGroupMatch> TTitleRanking::matchGroups(const std::ve
             score = std::max(score, matched.score);
             continue;
         }
+        // Equal scores go to the first in code order, as the entries are.
         TGroupMatch& group = groups[entry.code.left(4)];
-        if (!group.best || matched.score > group.best->score)
+        if (!group.best || isBetter(matched, *group.best))
             group.best = &matched;
-        if (entry.occupation && (!group.occupation || matched.score > group.occupation->score))
+        if (entry.occupation && (!group.occupation || isBetter(matched, *group.occupation)))
             group.occupation = &matched;
         if (matched.match.titleCoverage >= kFullCoverage) {
             ++group.support;

@@ -3,6 +3,8 @@
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
 #include "coder/UTitleFullText.h"
+#include "coder/UTitleScore.h"
+#include "coder/UTitleScoreWeights.h"
 #include "tests/support/FixtureDatabase.h"
 
 #include <QTest>
@@ -72,21 +74,22 @@ private slots:
         QCOMPARE(result.reason, reason);
     }
 
+    // Each suggestion is a unit group of its own, with its occupation that matched best.
     void ranking_data() {
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QStringList>("codes"); // the first suggestions, in order
-        QTest::newRow("plain") << "chartered accountant" << QStringList{"2411024", "2411014"};
-        QTest::newRow("any word order") << "accountant chartered" << QStringList{"2411024", "2411014"};
-        QTest::newRow("index style") << "Accountant, chartered" << QStringList{"2411024", "2411014"};
+        QTest::addColumn<QStringList>("codes"); // the first suggestions' occupations, in order
+        QTest::newRow("plain") << "chartered accountant" << QStringList{"2411024"};
+        QTest::newRow("any word order") << "accountant chartered" << QStringList{"2411024"};
+        QTest::newRow("index style") << "Accountant, chartered" << QStringList{"2411024"};
         QTest::newRow("index style with a colon") << "Agent, sales: insurance" << QStringList{"3321013"};
         QTest::newRow("alternative title") << "HGV driver" << QStringList{"8332012"};
         QTest::newRow("Arabic everyday spelling") << "ســائق شَاحنه" << QStringList{"8332012"};
-        QTest::newRow("Arabic article and plural") << "المحاسبون القانونيون" << QStringList{"2411024", "2411014"};
-        QTest::newRow("Arabic 'and' before a word") << "سكرتير ومحاسب" << QStringList{"2411014", "2411024"};
+        QTest::newRow("Arabic article and plural") << "المحاسبون القانونيون" << QStringList{"2411024"};
+        QTest::newRow("Arabic 'and' before a word") << "سكرتير ومحاسب" << QStringList{"2411014"};
         QTest::newRow("Arabic waw of the word's own, after the article") << "الوكيل" << QStringList{"3321013"};
         QTest::newRow("French without its accent") << "infirmiere diplomee" << QStringList{"2221014"};
-        QTest::newRow("a word cut short") << "accoun" << QStringList{"2411014", "2411024"};
-        QTest::newRow("ties by code") << "cook" << QStringList{"5120012", "5120022"};
+        QTest::newRow("a word cut short") << "accoun" << QStringList{"2411014"};
+        QTest::newRow("ties by code") << "cook" << QStringList{"5120012"};
         QTest::newRow("query syntax is text") << "\"nurse\"* NEAR(-" << QStringList{"2221014"};
         QTest::newRow("noise only") << "senior (full-time)" << QStringList{};
         QTest::newRow("unknown words") << "zzzqx" << QStringList{};
@@ -96,16 +99,82 @@ private slots:
         QFETCH(QStringList, codes);
         const TCodingResult result = fCoder.code(title, 10);
         QCOMPARE(result.status, codes.isEmpty() ? TCodingResult::TStatus::NoSuggestion : TCodingResult::TStatus::Coded);
-        QStringList got;
-        for (const auto& suggestion : result.suggestions)
-            got.append(suggestion.code);
-        QCOMPARE(got.mid(0, codes.size()), codes);
+        QStringList got, groups;
         for (const auto& suggestion : result.suggestions) {
-            QCOMPARE(suggestion.unitGroup, suggestion.code.left(4));
+            got.append(suggestion.code);
+            groups.append(suggestion.unitGroup);
+            QVERIFY(suggestion.code.isEmpty() || suggestion.unitGroup == suggestion.code.left(4));
             QVERIFY(suggestion.score >= 0 && suggestion.score <= 100);
         }
+        QCOMPARE(got.mid(0, codes.size()), codes);
+        groups.removeDuplicates();
+        QCOMPARE(groups.size(), got.size());
         for (size_t i = 1; i < result.suggestions.size(); ++i)
             QVERIFY(result.suggestions[i - 1].score >= result.suggestions[i].score);
+    }
+
+    // A unit group is ranked on all that speaks for it: its occupations' titles, its own
+    // title and the ILO's lists, examples and titles classified in it from elsewhere, and
+    // its tasks a little. An occupation is named only by its own texts.
+    void unitGroupsOnAllTheirEvidence_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("unitGroup"); // the first
+        QTest::addColumn<QString>("code");      // its occupation, empty for none
+        QTest::addColumn<QString>("label");
+        // Two painters each way, but three texts of 7131 cover "painter" whole.
+        QTest::newRow("more texts agreeing") << "painter"
+                                             << "7131"
+                                             << "7131011"
+                                             << "House painter";
+        QTest::newRow("the group's title alone") << "visual artists"
+                                                 << "2651"
+                                                 << ""
+                                                 << "Visual artists";
+        QTest::newRow("an example of the group") << "cab driver"
+                                                 << "8322"
+                                                 << ""
+                                                 << "Cab driver";
+        QTest::newRow("classified here from elsewhere") << "trolleybus driver"
+                                                        << "8331"
+                                                        << ""
+                                                        << "Trolleybus driver";
+        QTest::newRow("a task") << "collecting fares"
+                                << "8322"
+                                << ""
+                                << "collecting fares and payments";
+        QTest::newRow("an occupation beats its group's example") << "taxi driver"
+                                                                 << "8322"
+                                                                 << "8322011"
+                                                                 << "Taxi driver";
+    }
+    void unitGroupsOnAllTheirEvidence() {
+        QFETCH(QString, title);
+        QFETCH(QString, unitGroup);
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        FixtureDatabase fixture(
+            kClassificationSchema + occupationRow(1, "2651", "Visual artists") +
+            occupationRow(2, "2651011", "Portrait painter") + occupationRow(3, "7131", "Painters and decorators") +
+            occupationRow(4, "7131011", "House painter") + occupationRow(5, "7131021", "Decorator") +
+            occupationRow(6, "8322", "Car, taxi and van drivers") + occupationRow(7, "8322011", "Taxi driver") +
+            occupationRow(8, "8322021", "Parking valet") + occupationRow(9, "8331", "Bus and tram drivers") +
+            occupationRow(10, "8331011", "Bus driver") +
+            "create table occupation_label (code text, lang text, label text, kind text);"
+            "insert into occupation_label values ('7131021', 'en', 'painter and decorator', 'alternative');"
+            "insert into occupation_label values ('8322', 'en', 'Cab driver', 'example');"
+            "insert into occupation_label values ('8322', 'en', 'Taxi driver', 'example');"
+            "insert into occupation_label values ('8331', 'en', 'Trolleybus driver', 'elsewhere');"
+            "insert into occupation_label values ('8322', 'en', 'collecting fares and payments', 'task');");
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 5);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        const TCodeSuggestion& first = result.suggestions.front();
+        QCOMPARE(first.unitGroup, unitGroup);
+        QCOMPARE(first.code, code);
+        QCOMPARE(first.label, label);
+        QCOMPARE(first.codeAt(TCodingLevel::UnitGroup), unitGroup);
+        QCOMPARE(first.codeAt(TCodingLevel::Occupation), code.isEmpty() ? unitGroup : code);
     }
 
     // The word that names an occupation weighs more than the others: the last of an English
@@ -176,18 +245,119 @@ private slots:
         QVERIFY2(best.score >= 90, qPrintable(QString::number(best.score)));
     }
 
-    void equalTitlesScoreAlike() {
-        const TCodingResult tie = fCoder.code(QStringLiteral("cook"), 2);
-        QCOMPARE(tie.suggestions.at(0).score, tie.suggestions.at(1).score);
+    // A generic word that titles of many unit groups share, none of them most, needs more
+    // detail and scores under 40; two groups that the title fits alike are ambiguous, the
+    // two of them first. In both languages.
+    void flags_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("needsDetail");
+        QTest::addColumn<bool>("ambiguous");
+        QTest::addColumn<QStringList>("groups"); // the first, in order
+        QTest::newRow("one generic word") << "driver" << true << false << QStringList{};
+        QTest::newRow("one generic word, Arabic") << "سائق" << true << false << QStringList{};
+        QTest::newRow("the same word, made specific") << "bus driver" << false << false << QStringList{"8331"};
+        QTest::newRow("the same word, made specific, Arabic") << "سائق حافلة" << false << false << QStringList{"8331"};
+        QTest::newRow("two groups alike") << "cook" << false << true << QStringList{"3434", "5120"};
+        QTest::newRow("the same, Arabic") << "طباخ" << false << true << QStringList{"3434", "5120"};
+        QTest::newRow("one group's own word") << "pastry" << false << false << QStringList{"7512"};
+    }
+    void flags() {
+        QFETCH(QString, title);
+        QFETCH(bool, needsDetail);
+        QFETCH(bool, ambiguous);
+        QFETCH(QStringList, groups);
+        // Drivers in five unit groups, each in both languages; cooks in two, alike, and a
+        // pastry cook.
+        const auto row = [](int id, const char* code, const char* arabic, const char* english) {
+            return QStringLiteral("insert into occupation values (%1, '%2', '%3', '%4', '', '', '', '', '');")
+                .arg(id)
+                .arg(QLatin1String(code), QString::fromUtf8(arabic), QLatin1String(english));
+        };
+        FixtureDatabase fixture(kClassificationSchema + row(1, "8311011", "سائق قطار", "Train driver") +
+                                row(2, "8322011", "سائق تاكسي", "Taxi driver") +
+                                row(3, "8331011", "سائق حافلة", "Bus driver") +
+                                row(4, "8332011", "سائق شاحنة", "Truck driver") +
+                                row(5, "8341011", "سائق جرار", "Tractor driver") + row(6, "3434011", "طباخ", "Cook") +
+                                row(7, "5120011", "طباخ", "Cook") + row(8, "7512011", "طباخ حلويات", "Pastry cook"));
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 5);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.needsDetail, needsDetail);
+        QCOMPARE(result.ambiguous, ambiguous);
+        if (needsDetail)
+            QVERIFY2(result.suggestions.front().score < 40,
+                     qPrintable(QString::number(result.suggestions.front().score)));
+        QStringList got;
+        for (const auto& suggestion : result.suggestions)
+            got.append(suggestion.unitGroup);
+        QCOMPARE(got.mid(0, groups.size()), groups);
     }
 
+    // While a title is typed, its last word stands also for the words it begins, unless a
+    // space follows it; a title coded whole takes its words as they are.
+    void theWordBeingTyped_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("typing");
+        QTest::addColumn<QString>("unitGroup"); // the first
+        QTest::newRow("typed, cut short") << "taxi dr" << true << "8322";
+        QTest::newRow("typed, Arabic") << "سائق تا" << true << "8322";
+        QTest::newRow("typed, a space after it") << "taxi dr " << true << "2211";
+        QTest::newRow("whole") << "taxi dr" << false << "2211";
+        QTest::newRow("typed, one letter") << "taxi d" << true << "8322";
+    }
+    void theWordBeingTyped() {
+        QFETCH(QString, title);
+        QFETCH(bool, typing);
+        QFETCH(QString, unitGroup);
+        FixtureDatabase fixture(
+            kClassificationSchema +
+            "insert into occupation values (1, '2211011', 'طبيب عام', 'General practitioner',"
+            " '', '', '', '', '');"
+            "insert into occupation values (2, '8322011', 'سائق تاكسي', 'Taxi driver', '', '', '',"
+            " '', '');"
+            "insert into occupation values (3, '9999011', 'تاجر', 'Taxidermist', '', '', '', '', '');"
+            "create table occupation_label (code text, lang text, label text);"
+            "insert into occupation_label values ('2211011', 'en', 'dr');");
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 3, typing ? TTitleInput::Typing : TTitleInput::Whole);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().unitGroup, unitGroup);
+    }
+
+    // The score is the chance that a group is right: more of what a careful coder looks for
+    // never lowers it, and more of what makes them doubt never raises it.
+    void scoreFollowsTheEvidence_data() {
+        QTest::addColumn<QString>("feature");
+        QTest::addColumn<int>("direction");
+        for (const char* good : {"title_coverage", "label_coverage", "label_head", "title_head", "margin"})
+            QTest::newRow(good) << good << 1;
+        for (const char* doubtful : {"full_groups", "near_groups", "unknown_words"})
+            QTest::newRow(doubtful) << doubtful << -1;
+    }
+    void scoreFollowsTheEvidence() {
+        QFETCH(QString, feature);
+        QFETCH(int, direction);
+        const auto& names = TScoreEvidence::kNames;
+        const auto found = std::find(names.begin(), names.end(), feature.toStdString());
+        QVERIFY(found != names.end());
+        // Each value is a rising function of its feature, so the weight's sign is the direction.
+        const double weight = kFittedScoreWeights[static_cast<size_t>(found - names.begin())];
+        QVERIFY2(direction * weight >= 0, qPrintable(QString::number(weight)));
+    }
+
+    // A unit group matched by its own title alone names none of its occupations.
     void onlyGroupsAndSevenCharacterCodesAreAnswered() {
         QCOMPARE(fCoder.occupationCount(), 8);
         const TCodingResult result = fCoder.code(QStringLiteral("Nursing professionals"), 10);
         QVERIFY(!result.suggestions.empty());
-        for (const auto& suggestion : result.suggestions)
-            QCOMPARE(suggestion.code.size(), 7);
-        QCOMPARE(result.suggestions.front().code, QStringLiteral("2221014"));
+        for (const auto& suggestion : result.suggestions) {
+            QCOMPARE(suggestion.unitGroup.size(), 4);
+            QVERIFY(suggestion.code.isEmpty() || suggestion.code.size() == 7);
+        }
+        QCOMPARE(result.suggestions.front().unitGroup, QStringLiteral("2221"));
+        QCOMPARE(result.suggestions.front().code, QString());
     }
 
     // Built on a worker while the program's connection serves other queries; then coded
