@@ -1,5 +1,7 @@
 #include "coder/UTitleRanking.h"
 
+#include "coder/UTitleHead.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,7 @@ struct TTitleRanking::TQueryWord {
     bool found = false;   // some term of the index is the word or begins with it
     bool typed = false;   // the last word of a title still being typed: it may be the start of another
     QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
+    qsizetype start = 0;  // in the title
 };
 
 // How a text of an entry meets the title.
@@ -174,12 +177,13 @@ std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& 
         if (words.size() == kMaxQueryWords)
             break;
         const TWordMask bit = TWordMask(1) << words.size();
-        TQueryWord word{stems, 1, 0, 0, false, typed, {}};
+        TQueryWord word{stems, 1, 0, 0, false, typed, {}, analysed[i].start};
         for (const auto& stem : word.stems)
             markTerms(stem, word, bit);
         word.weight = std::log(1.0 + labels / (1.0 + word.frequency));
         words.push_back(std::move(word));
     }
+    fTitleHead = words.empty() ? 0 : TWordMask(1) << headWordOf(title, words, isArabicTitle(title));
     return words;
 }
 
@@ -381,6 +385,19 @@ TScoreEvidence TTitleRanking::evidence(const TGroupMatch& group, const std::vect
     return evidence;
 }
 
+// The title's word naming the occupation: the first of an Arabic title, the last of an
+// English one before "of", a comma and the like.
+size_t TTitleRanking::headWordOf(const QString& title, const std::vector<TQueryWord>& words, bool arabic) {
+    if (arabic)
+        return 0;
+    const qsizetype end = englishHeadEnd(title);
+    size_t head = 0;
+    for (size_t i = 0; i < words.size(); ++i)
+        if (words[i].start < end)
+            head = i;
+    return head;
+}
+
 TTitleRanking::TRanked TTitleRanking::rankGroups(const QString& title, int top, TTitleInput input) {
     TRanked ranked;
     const auto words = queryWords(title, input);
@@ -397,7 +414,6 @@ TTitleRanking::TRanked TTitleRanking::rankGroups(const QString& title, int top, 
     // English title, the first of an Arabic one), how many words the classification lacks,
     // and how many groups cover the whole title.
     const bool arabic = isArabicTitle(title);
-    const TWordMask headWord = TWordMask(1) << (arabic ? 0 : words.size() - 1);
     const auto unknown = std::count_if(words.begin(), words.end(), [](const TQueryWord& w) { return !w.found; });
     const auto fullGroups = std::count_if(groups.begin(), groups.end(), [](const TGroupMatch& group) {
         return group.best->match.titleCoverage >= kFullCoverage;
@@ -415,7 +431,7 @@ TTitleRanking::TRanked TTitleRanking::rankGroups(const QString& title, int top, 
         out.label = group.occupation ? group.occupation->label : group.best->label;
         out.ranking = group.ranking;
         out.evidence = evidence(group, groups, words, i == 0);
-        out.evidence.titleHead = (group.best->match.words & headWord) ? 1 : 0;
+        out.evidence.titleHead = (group.best->match.words & fTitleHead) ? 1 : 0;
         out.evidence.unknownWords = static_cast<double>(unknown) / static_cast<double>(words.size());
         out.evidence.fullGroups = static_cast<double>(fullGroups);
         out.evidence.arabic = arabic ? 1 : 0;

@@ -62,6 +62,7 @@ private:
 
     std::vector<TQueryWord> queryWords(const QString& title, TTitleInput input);
     static qsizetype shortestPrefix(const TQueryWord& word);
+    static size_t headWordOf(const QString& title, const std::vector<TQueryWord>& words, bool arabic);
     void markTerms(const QString& stem, TQueryWord& word, TWordMask bit);
     void clearMarks();
     static QString matchExpression(const std::vector<const TQueryWord*>& words, bool all, bool descriptions);
@@ -81,4 +82,5 @@ private:
     std::vector<TWordMask> fExactTerms;
     std::vector<TWordMask> fPrefixTerms;
     std::vector<int> fMarkedTerms;
+    TWordMask fTitleHead = 0; // the title's word naming the occupation
 };
