@@ -38,14 +38,16 @@ def occupation(key, unit, code, langs=LANGS, modified="2024-01-01T00:00:00Z", **
 
 class Fixture:
     """ESCO-like CSV files for a few unit groups (with all their parent groups)
-    and a list of occupations, plus a matching Arabic group-title file."""
+    and a list of occupations, plus a matching Arabic group-title file.
+    definitions replaces the English definitions of some groups."""
 
-    def __init__(self, units, occupations):
+    def __init__(self, units, occupations, definitions=None):
         codes = set()
         for unit in units:
             codes.update(unit[:n] for n in range(1, 5))
         self.groups = sorted(codes)
         self.occupations = occupations
+        self.definitions = definitions or {}
 
     def write(self, folder):
         folder = Path(folder)
@@ -53,7 +55,7 @@ class Fixture:
         with self._writer(folder / "ISCOGroups_en.csv", GROUP_COLUMNS) as w:
             for code in self.groups:
                 w.writerow(["ISCOGroup", f"http://example.org/isco/C{code}", code, f"Group {code}", "released", "",
-                            "scheme", f"Definition of group {code}"])
+                            "scheme", self.definitions.get(code, f"Definition of group {code}")])
         with self._writer(folder / "ISCOGroups_fr.csv", GROUP_COLUMNS) as w:
             for code in self.groups:
                 w.writerow(["ISCOGroup", f"http://example.org/isco/C{code}", code, f"Groupe {code}", "released", "",
@@ -256,6 +258,102 @@ class ContentTest(ImporterTestCase):
                 nurse = self.entries()["2221014"]
                 for other in LANGS:
                     self.assertEqual(nurse[f"{other}_title"], "" if other == lang else f"{other} title nurse")
+
+
+# Group definitions in the shapes the ILO's text takes in ESCO's files: lists
+# one item a line or several to a line, headings after the last item of the
+# list before, codes with odd spacing, "Note" or a paragraph ending a list,
+# items without a code or naming no group, and tasks "In such cases".
+ILO_DEFINITIONS = {
+    "1321": "Manufacturing managers plan production.\n"
+            "Example of the occupations included here:\n"
+            "- Manufacturer\n"
+            "Some related occupations classified elsewhere:\n"
+            "- Rickshaw puller - 9331.",
+    "8322": "Car, taxi and van drivers drive cars and vans.\n"
+            "Tasks include -\n"
+            "(a) driving cars to transport passengers;\n"
+            "(b) collecting fares; (c) checking the tyre(s) and oil.\n"
+            "(d ) keeping the vehicle clean,\n"
+            "Examples of the occupations classified here:\n"
+            "- Taxi driver\n"
+            "- Car driver - Van driver\n"
+            "- Parking valet.\n"
+            "Some related occupations classified elsewhere:\n"
+            "- Driver (motorized rickshaw) - 8321 - Bus driver - 8331\n"
+            "- Rickshaw puller -9331\n"
+            "- Pedal vehicle driver- 9 331\n"
+            "- Transport manager-132\n"
+            "- Bus conductor\n"
+            "- Tram driver - 8339.\n"
+            "Notes\n"
+            "Drivers who also give first aid are classified elsewhere:\n"
+            "- see (a) ambulance workers.",
+    "8331": "Bus and tram drivers drive buses. "
+            "Tasks include - (a) driving buses; (b) assisting passengers with luggage.\n"
+            "In such cases tasks would include -\n"
+            "(a) driving trams.\n"
+            "Examples of the occupations classified here: - Bus driver\n"
+            "- Motor coach driver Note\n"
+            "Drivers who mainly sell tickets are classified as clerks.\n"
+            "Some related occupations classified elsewhere: - Car driver - 8322 Notes\n"
+            "Taxi drivers are classified in Unit Group 8322.",
+    "9331": "Drivers of human-powered vehicles.\n"
+            "Examples of occupations classified here:\n"
+            "- Rickshaw puller - Bicycle courier\n"
+            "They move people and goods by:\n"
+            "- pulling or pedalling the vehicle.\n"
+            "Some related occupations classified elsewhere:\n"
+            "- Driver (motorized rickshaw) - 8321.\n"
+            "Excluded from this group are: - motorcyclists; - tram drivers.",
+}
+
+
+class IloListsTest(ImporterTestCase):
+    def test_lists_of_the_group_definitions_become_labels(self):
+        # ESCO's alternative titles first, then the ILO's lists in code order,
+        # each group's examples, titles classified elsewhere (under the group
+        # they name) and tasks; each row once. A title classified elsewhere
+        # without a code, or in no group of the file, is left out with a
+        # warning naming the group that lists it.
+        result = self.import_fixture(Fixture(
+            ["1321", "8321", "8322", "8331", "9331"],
+            [occupation("courier", "9331", "9331.1", en_alt="bike courier")],
+            ILO_DEFINITIONS,
+        ))
+        labels = support.read_rows(self.out, "occupation_label", order="rowid")
+        self.assertEqual([tuple(row.values()) for row in labels], [
+            ("9331011", "en", "bike courier", "alternative"),
+            ("132", "en", "Transport manager", "elsewhere"),
+            ("1321", "en", "Manufacturer", "example"),
+            ("8321", "en", "Driver (motorized rickshaw)", "elsewhere"),
+            ("8322", "en", "Taxi driver", "example"),
+            ("8322", "en", "Car driver", "example"),
+            ("8322", "en", "Van driver", "example"),
+            ("8322", "en", "Parking valet", "example"),
+            ("8322", "en", "Car driver", "elsewhere"),
+            ("8322", "en", "driving cars to transport passengers", "task"),
+            ("8322", "en", "collecting fares", "task"),
+            ("8322", "en", "checking the tyre(s) and oil", "task"),
+            ("8322", "en", "keeping the vehicle clean", "task"),
+            ("8331", "en", "Bus driver", "example"),
+            ("8331", "en", "Motor coach driver", "example"),
+            ("8331", "en", "Bus driver", "elsewhere"),
+            ("8331", "en", "driving buses", "task"),
+            ("8331", "en", "assisting passengers with luggage", "task"),
+            ("8331", "en", "driving trams", "task"),
+            ("9331", "en", "Rickshaw puller", "example"),
+            ("9331", "en", "Bicycle courier", "example"),
+            ("9331", "en", "Rickshaw puller", "elsewhere"),
+            ("9331", "en", "Pedal vehicle driver", "elsewhere"),
+        ])
+        groups_file = (self.esco / "ISCOGroups_en.csv").read_text(encoding="utf-8").split("\n")
+        line = next(n for n, text in enumerate(groups_file, start=1) if ",8322,Group 8322," in text)
+        where = f"ISCOGroups_en.csv, line {line}: group 8322 lists"
+        warnings = [text for text in result.stderr.splitlines() if "warning" in text]
+        self.assertEqual(len(warnings), 2, result.stderr)
+        self.assertIn(f"{where} 'Bus conductor' as classified elsewhere without the code of its group", warnings[0])
+        self.assertIn(f"{where} 'Tram driver' as classified in 8339, which is not a group in the file", warnings[1])
 
 
 def set_header(path, replace):

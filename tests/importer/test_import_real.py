@@ -39,6 +39,7 @@ class RealDataTest(unittest.TestCase):
         if result.returncode != 0:
             shutil.rmtree(cls.tmp)
             raise AssertionError(f"import failed: {result.stderr}")
+        cls.warnings = [line for line in result.stderr.splitlines() if "warning" in line]
 
         esco = support.esco_dir()
         cls.groups_en = {row["code"]: row for row in read_csv(esco / "ISCOGroups_en.csv")}
@@ -113,7 +114,8 @@ class RealDataTest(unittest.TestCase):
                 self.assertIn(label.strip(), row["detailed_description"])
 
     def test_alternative_titles_in_three_languages(self):
-        labels = support.read_rows(self.db, "occupation_label", order="rowid")
+        labels = [row for row in support.read_rows(self.db, "occupation_label", order="rowid")
+                  if row["kind"] == "alternative"]
         counts = Counter(row["lang"] for row in labels)
         # ESCO v1.2 with its repeated concepts once and each label once per occupation.
         self.assertEqual(counts, {"en": 30477, "fr": 12967, "ar": 725})
@@ -128,6 +130,41 @@ class RealDataTest(unittest.TestCase):
                         if label.strip() and label.strip() != source["preferredLabel"].strip():
                             expected.add((row["code"], lang, label.strip()))
         self.assertEqual(got, expected)
+
+    def test_lists_of_the_ilo_definitions(self):
+        labels = support.read_rows(self.db, "occupation_label", order="rowid")
+        expected = {("5141", "Barber", "example"), ("5141", "Hairstylist", "example"),
+                    ("5141", "cutting, washing, tinting and waving hair", "task"),
+                    ("8331", "Bus driver", "elsewhere"), ("8331", "Tram driver", "example"),
+                    ("7131", "Building painter", "elsewhere"), ("212", "Specialist physician", "elsewhere"),
+                    ("1112", "Under-secretary (government)", "example"), ("2133", "Ecologist", "elsewhere")}
+        self.assertEqual(expected - {(row["code"], row["label"], row["kind"]) for row in labels}, set())
+        ilo = [row for row in labels if row["kind"] != "alternative"]
+        # After ESCO's alternative titles, so that those keep their row numbers.
+        self.assertEqual(labels[-len(ilo):], ilo)
+        self.assertEqual({row["lang"] for row in ilo}, {"en"})
+        # ESCO v1.2: every unit group has examples, all but nine have tasks, and
+        # many groups name the same titles classified elsewhere.
+        counts = Counter(row["kind"] for row in ilo)
+        self.assertTrue(1900 <= counts["example"] <= 2050, counts)
+        self.assertTrue(3200 <= counts["task"] <= 3350, counts)
+        self.assertTrue(600 <= counts["elsewhere"] <= 700, counts)
+        units = lambda kind: {row["code"] for row in ilo if row["kind"] == kind and len(row["code"]) == 4}
+        self.assertEqual(len(units("example")), 436)
+        self.assertEqual(len(units("task")), 427)
+        # What the lists are cut from stays out of their items: markers, codes,
+        # headings and the punctuation that ends an item.
+        leaks = {
+            "task": re.compile(r"^[-(]|[.;:,]$|\s\(\s?[a-z]\s?\)\s|\bNotes?$|occupations classified"),
+            "example": re.compile(r"^[-(]|[.;:,]$|\s-|-\s|\b[0-9]{3,4}\b|\bNotes?\b|classified"),
+        }
+        leaks["elsewhere"] = leaks["example"]
+        self.assertEqual([row for row in ilo if leaks[row["kind"]].search(row["label"])], [])
+        # The only titles left out: two that 2433 lists without a code.
+        self.assertEqual(len(self.warnings), 2, self.warnings)
+        for warning, title in zip(self.warnings, ["Sales representative (computers)",
+                                                  "Sales representative (communications technology)"]):
+            self.assertIn(f"group 2433 lists '{title}' as classified elsewhere without the code", warning)
 
     def test_groups_carry_isco_titles_and_the_arabic_working_translation(self):
         translation = {}
