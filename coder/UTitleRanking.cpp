@@ -54,9 +54,10 @@ constexpr int kMaxMatches = 1000;
 constexpr double kPrefixMatch = 0.8;
 constexpr double kFullCoverage = 0.999;
 
-// Scores of a text's kinds: a description or a task says less than a title.
-constexpr double kAlternativeFactor = 0.97;
-constexpr double kElsewhereFactor = 0.95;
+// Scores of a text's kinds: the ILO's own examples and titles classified elsewhere are as
+// good as a title, and say better where a title belongs than an alternative title, where
+// the two disagree; a description or a task says less.
+constexpr double kAlternativeFactor = 0.94;
 constexpr double kDescriptionFactor = 0.4;
 // A text's score: how much of the title it covers (rarer words weigh more), how much
 // of the text the title covers, and whether the word naming the occupation is matched.
@@ -88,10 +89,10 @@ constexpr double kNearGroup = 0.95;
 double kindFactor(TTitleIndex::TKind kind) {
     using TKind = TTitleIndex::TKind;
     switch (kind) {
-    case TKind::Title: return 1.0;
-    case TKind::Alternative:
-    case TKind::Example: return kAlternativeFactor;
-    case TKind::Elsewhere: return kElsewhereFactor;
+    case TKind::Title:
+    case TKind::Example:
+    case TKind::Elsewhere: return 1.0;
+    case TKind::Alternative: return kAlternativeFactor;
     case TKind::Task:
     case TKind::Description: return kDescriptionFactor;
     }
