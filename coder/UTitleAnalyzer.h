@@ -12,10 +12,11 @@ struct sb_stemmer;
 // words cut from the text, each folded (letter case, accents, Arabic letter variants,
 // diacritics, tatweel, digits), stop and noise words dropped, then stemmed. A Latin word
 // gets its English and its French Snowball stem (one term when they agree), an Arabic
-// word a light stem, and one without a leading waw ("and") too when three letters follow
-// it (Snowball's Arabic stemmer strips a folded word and its unfolded spelling
-// differently: شاحنة and شاحنه would not meet; and it takes the waw off وكيل, agent, but
-// not off الوكيل). Not thread-safe: one analyzer per thread, or a lock around it.
+// word a light stem that keeps a nisba's yaa, and a second one without a leading waw
+// ("and") when three letters follow it, or else, for a feminine noun, its nisba
+// (Snowball's Arabic stemmer strips a folded word and its unfolded spelling differently:
+// شاحنة and شاحنه would not meet; and it takes the waw off وكيل, agent, but not off
+// الوكيل). Not thread-safe: one analyzer per thread, or a lock around it.
 class TTitleAnalyzer {
 public:
     // One word of a text: its place in the text and the terms that stand for it.

@@ -15,6 +15,23 @@ QStringList termsOf(TTitleAnalyzer& analyzer, const QString& text) {
     return terms;
 }
 
+// Checks that two words, each one word, share a term (a query for one finds the other)
+// when they must meet, and that they share none when they must not.
+void checkWordsMeet() {
+    QFETCH(QString, word);
+    QFETCH(QString, other);
+    QFETCH(bool, meet);
+    TTitleAnalyzer analyzer;
+    const auto words = analyzer.analyze(word);
+    const auto others = analyzer.analyze(other);
+    QCOMPARE(words.size(), size_t(1));
+    QCOMPARE(others.size(), size_t(1));
+    const QStringList& terms = words.front().terms;
+    const bool met = std::any_of(terms.cbegin(), terms.cend(),
+                                 [&](const QString& term) { return others.front().terms.contains(term); });
+    QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
+}
+
 } // namespace
 
 class TestTitleAnalyzer : public QObject {
@@ -169,20 +186,44 @@ private slots:
         QTest::newRow("Latin w") << "wages"
                                  << "ages" << false;
     }
-    void arabicWaw() {
-        QFETCH(QString, word);
-        QFETCH(QString, other);
-        QFETCH(bool, meet);
-        TTitleAnalyzer analyzer;
-        const auto words = analyzer.analyze(word);
-        const auto others = analyzer.analyze(other);
-        QCOMPARE(words.size(), size_t(1));
-        QCOMPARE(others.size(), size_t(1));
-        const QStringList& terms = words.front().terms;
-        const bool met = std::any_of(terms.cbegin(), terms.cend(),
-                                     [&](const QString& term) { return others.front().terms.contains(term); });
-        QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
+    void arabicWaw() { checkWordsMeet(); }
+
+    // A nisba's yaa stays in its stem, so that its forms meet one another, the -اني ones
+    // too, and the feminine noun it comes from; but not the words it shares letters with.
+    void arabicNisba_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("pharmacist, -ي and -اني") << "صيدلي"
+                                                 << "صيدلاني" << true;
+        QTest::newRow("pharmacist, feminine -انية") << "صيدلانية"
+                                                    << "الصيدلي" << true;
+        QTest::newRow("pharmacists, -انيون") << "الصيدلانيون"
+                                             << "صيدلية" << true;
+        QTest::newRow("specialist, masculine and feminine") << "أخصائي"
+                                                            << "الأخصائية" << true;
+        QTest::newRow("electrician, plural -يين") << "الكهربائيين"
+                                                  << "كهربائي" << true;
+        QTest::newRow("technicians, -يون") << "الفنيون"
+                                           << "فنية" << true;
+        QTest::newRow("police and policeman") << "الشرطة"
+                                              << "شرطي" << true;
+        QTest::newRow("agriculture and agricultural") << "زراعة"
+                                                      << "الزراعيون" << true;
+        QTest::newRow("animal and animals") << "الحيوان"
+                                            << "الحيوانات" << true;
+        QTest::newRow("athlete is not kindergarten") << "رياضي"
+                                                     << "رياض" << false;
+        QTest::newRow("athlete, feminine, is not kindergarten") << "الرياضية"
+                                                                << "الرياض" << false;
+        QTest::newRow("technician is not art") << "فني"
+                                               << "الفن" << false;
+        QTest::newRow("animal, -اني after three letters, is not vital") << "حيواني"
+                                                                        << "حيوي" << false;
+        QTest::newRow("graphic, -اني after two letters, is not environmental") << "بياني"
+                                                                               << "بيئي" << false;
     }
+    void arabicNisba() { checkWordsMeet(); }
 
     // A normalised word's stems: English and French Snowball stems, one when they agree;
     // an Arabic light stem; digits as they are.
@@ -195,7 +236,8 @@ private slots:
         QTest::newRow("a word left whole") << "cook" << QStringList{"cook"};
         QTest::newRow("digits unchanged") << "2024" << QStringList{"2024"};
         QTest::newRow("Arabic article") << "المحاسب" << QStringList{"محاسب"};
-        QTest::newRow("Arabic feminine plural") << "ممرضات" << QStringList{"ممرض"};
+        QTest::newRow("Arabic feminine plural, and its nisba") << "ممرضات" << QStringList{"ممرض", "ممرضي"};
+        QTest::newRow("Arabic nisba keeps its yaa") << "رياضيه" << QStringList{"رياضي"};
         QTest::newRow("Arabic masculine plural") << "مهندسون" << QStringList{"مهندس"};
         QTest::newRow("Arabic: three letters left unchanged") << "طبيب" << QStringList{"طبيب"};
         QTest::newRow("Arabic: short word keeps its ending") << "بنات" << QStringList{"بنات"};
