@@ -167,6 +167,14 @@ template <typename Found> void forEachWritten(const QString& text, Found found) 
     }
 }
 
+// A Snowball stemmer for UTF-8; an exception when the library lacks the language.
+sb_stemmer* newStemmer(const char* language) {
+    sb_stemmer* stemmer = sb_stemmer_new(language, "UTF_8");
+    if (!stemmer)
+        throw std::runtime_error("the Snowball stemmers for English and French are missing");
+    return stemmer;
+}
+
 // A word's Snowball stem, in the stemmer's buffer until its next call; the word itself
 // when the stem is empty.
 QByteArrayView stemmed(sb_stemmer* stemmer, const QByteArray& utf8) {
@@ -183,10 +191,10 @@ QByteArrayView stemmed(sb_stemmer* stemmer, const QByteArray& utf8) {
 void TTitleAnalyzer::StemmerDeleter::operator()(sb_stemmer* stemmer) const { sb_stemmer_delete(stemmer); }
 
 TTitleAnalyzer::TTitleAnalyzer()
-    : fEnglish(sb_stemmer_new("english", "UTF_8")), fFrench(sb_stemmer_new("french", "UTF_8")) {
-    if (!fEnglish || !fFrench)
-        throw std::runtime_error("the Snowball stemmers for English and French are missing");
-}
+    : fEnglish(newStemmer("english")), fFrench(newStemmer("french")), fLexicon([this](const QString& word) {
+          const auto parts = wordTerms(word, TUse::Query);
+          return parts.empty() ? QStringList() : parts.front();
+      }) {}
 
 TTitleAnalyzer::TTitleAnalyzer(const TTitleAnalyzer& other) : TTitleAnalyzer() {
     fWordIds = other.fWordIds;
@@ -239,8 +247,10 @@ std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, 
         const QStringView written = QStringView(text).sliced(start, length);
         const int id = fWordIds.find(written);
         const auto parts = id >= 0 ? analysis(id) : wordTerms(written.toString(), use);
-        for (const auto& terms : parts)
-            words.push_back({start, length, terms});
+        for (QStringList terms : parts) {
+            fLexicon.extend(terms);
+            words.push_back({start, length, std::move(terms)});
+        }
     });
     return words;
 }

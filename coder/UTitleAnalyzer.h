@@ -1,5 +1,7 @@
 #pragma once
 
+#include "coder/UTitleLexicon.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,7 @@ public:
     struct TWord {
         qsizetype start = 0; // in UTF-16 code units of the analysed text
         qsizetype length = 0;
-        QStringList terms; // one or two stems; never empty
+        QStringList terms; // one or two stems, and a query's the lexicon's too; never empty
     };
 
     TTitleAnalyzer();
@@ -49,7 +51,8 @@ public:
     QStringList stems(const QString& normalizedWord, TUse use = TUse::Index);
 
     // The words of a text that carry meaning, in text order, through the whole chain.
-    // Indexed texts are remembered, so that their words are analysed once.
+    // Indexed texts are remembered, so that their words are analysed once. A query's words
+    // get the stems the lexicon links with theirs as further alternatives.
     std::vector<TWord> analyze(const QString& text, TUse use = TUse::Index);
 
 private:
@@ -96,4 +99,5 @@ private:
     TWordTable fWordIds;
     std::vector<std::vector<QStringList>> fAnalyses;
     QHash<QString, QStringList> fStemCache;
+    TTitleLexicon fLexicon; // its stems are made by the members above
 };

@@ -225,6 +225,63 @@ private slots:
     }
     void arabicNisba() { checkWordsMeet(); }
 
+    // The lexicon, at a query: an everyday word gets the stem of the classification's word
+    // for its trade as an alternative, and a classification word the everyday one's; a
+    // word the index holds too, whose analysis is kept. What is indexed stays as it is.
+    void lexicon_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("taxi") << "تاكسي"
+                              << "أجرة" << true;
+        QTest::newRow("Maghrebi taxi, after the article") << "الطاكسي"
+                                                          << "الأجرة" << true;
+        QTest::newRow("cashier, feminine") << "كاشيرة"
+                                           << "صندوق" << true;
+        QTest::newRow("cook, to the classification's cook") << "طباخ"
+                                                            << "طاهي" << true;
+        QTest::newRow("cooks, to the classification's plural") << "الطباخين"
+                                                               << "الطهاة" << true;
+        QTest::newRow("driver, Levantine") << "شوفير"
+                                           << "سائق" << true;
+        QTest::newRow("delivery") << "دليفري"
+                                  << "توصيل" << true;
+        QTest::newRow("waiter, to a plural with diacritics") << "ويتر"
+                                                             << "النُّدُل" << true;
+        QTest::newRow("and before the word") << "وتاكسي"
+                                             << "أجرة" << true;
+        QTest::newRow("the other way, fare to taxi") << "أجرة"
+                                                     << "تاكسي" << true;
+        QTest::newRow("plumber in the Levant") << "سمكري"
+                                               << "سباك" << true;
+        QTest::newRow("panel beater in Egypt") << "سمكري"
+                                               << "صفائح" << true;
+        QTest::newRow("a plumber is not a panel beater") << "سباك"
+                                                         << "صفائح" << false;
+        QTest::newRow("barber and hairdresser") << "حلاق"
+                                                << "مصفف" << true;
+        QTest::newRow("barman and coffee, two words of one trade, stay apart") << "ساقي"
+                                                                               << "قهوة" << false;
+        QTest::newRow("lawyer, whose yaa goes in the plural") << "المحامي"
+                                                              << "المحامون" << true;
+    }
+    void lexicon() {
+        QFETCH(QString, query);
+        QFETCH(QString, other);
+        QFETCH(bool, reaches);
+        TTitleAnalyzer analyzer;
+        const auto others = analyzer.analyze(other);
+        QCOMPARE(others.size(), size_t(1));
+        const QString& stem = others.front().terms.front();
+        const auto reached = [&](TTitleAnalyzer::TUse use) {
+            const auto words = analyzer.analyze(query, use);
+            return words.size() == 1 && words.front().terms.contains(stem);
+        };
+        QCOMPARE(reached(TTitleAnalyzer::TUse::Query), reaches);
+        QVERIFY(!reached(TTitleAnalyzer::TUse::Index));
+        QCOMPARE(reached(TTitleAnalyzer::TUse::Query), reaches); // now from the kept analysis
+    }
+
     // A normalised word's stems: English and French Snowball stems, one when they agree;
     // an Arabic light stem; digits as they are.
     void stems_data() {

@@ -108,6 +108,33 @@ private slots:
             QVERIFY(result.suggestions[i - 1].score >= result.suggestions[i].score);
     }
 
+    // Everyday Arabic words for a trade find the classification's titles, which name it
+    // otherwise: a taxi is a سيارة أجرة, a trailer a شاحنة, a driver a سائق.
+    void everydayArabicWords_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("taxi") << "تاكسي"
+                              << "8322072";
+        QTest::newRow("Egyptian driver of a taxi") << "سواق تاكسي"
+                                                   << "8322072";
+        QTest::newRow("Egyptian driver of a trailer") << "سواق تريلا"
+                                                      << "8332012";
+    }
+    void everydayArabicWords() {
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        FixtureDatabase fixture(
+            kClassificationSchema +
+            "insert into occupation values (1, '8322072', 'سائق سيارة أجرة', 'Taxi driver', '', '', '', '', '');"
+            "insert into occupation values (2, '8332012', 'سائق شاحنة', 'Truck driver', '', '', '', '', '');"
+            "insert into occupation values (3, '8331012', 'سائق الحافلة', 'Bus driver', '', '', '', '', '');");
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title, 1);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().code, code);
+    }
+
     // The word that names an occupation weighs more than the others: the last of an English
     // title, or the last before "of", "for", a comma and the like ("director of sales" is
     // headed by "director"). Each word asked for is in two titles of as many words, and
