@@ -35,6 +35,23 @@ const QString kClassification = QStringLiteral(
     "insert into occupation_label values ('2221014', 'fr', 'infirmière diplômée');"
     "insert into occupation_label values ('9999999', 'en', 'belongs to no occupation');");
 
+// The suggestion a coder of a classification of its own makes first for a title.
+TCodingResult codeFirst(const QString& classification, const QString& title) {
+    FixtureDatabase fixture(classification);
+    TSQLiteDatabase database(fixture.path());
+    TTitleCoder coder(database);
+    return coder.code(title, 1);
+}
+
+// Checks that the row's code comes first for the row's title on a classification of its own.
+void checkFirstCode(const QString& classification) {
+    QFETCH(QString, title);
+    QFETCH(QString, code);
+    const TCodingResult result = codeFirst(classification, title);
+    QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+    QCOMPARE(result.suggestions.front().code, code);
+}
+
 } // namespace
 
 class TestTitleCoder : public QObject {
@@ -121,18 +138,11 @@ private slots:
                                                       << "8332012";
     }
     void everydayArabicWords() {
-        QFETCH(QString, title);
-        QFETCH(QString, code);
-        FixtureDatabase fixture(
+        checkFirstCode(
             kClassificationSchema +
             "insert into occupation values (1, '8322072', 'سائق سيارة أجرة', 'Taxi driver', '', '', '', '', '');"
             "insert into occupation values (2, '8332012', 'سائق شاحنة', 'Truck driver', '', '', '', '', '');"
             "insert into occupation values (3, '8331012', 'سائق الحافلة', 'Bus driver', '', '', '', '', '');");
-        TSQLiteDatabase database(fixture.path());
-        TTitleCoder coder(database);
-        const TCodingResult result = coder.code(title, 1);
-        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
-        QCOMPARE(result.suggestions.front().code, code);
     }
 
     // The word that names an occupation weighs more than the others: the last of an English
@@ -150,18 +160,11 @@ private slots:
                                               << "1000006";
     }
     void theHeadWordDecides() {
-        QFETCH(QString, title);
-        QFETCH(QString, code);
-        FixtureDatabase fixture(
-            kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
-            occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
-            occupationRow(4, "1000004", "Director of sales") + occupationRow(5, "1000005", "Engineer apprentice") +
-            occupationRow(6, "1000006", "Engineer, civil"));
-        TSQLiteDatabase database(fixture.path());
-        TTitleCoder coder(database);
-        const TCodingResult result = coder.code(title, 1);
-        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
-        QCOMPARE(result.suggestions.front().code, code);
+        checkFirstCode(kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
+                       occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
+                       occupationRow(4, "1000004", "Director of sales") +
+                       occupationRow(5, "1000005", "Engineer apprentice") +
+                       occupationRow(6, "1000006", "Engineer, civil"));
     }
 
     // The labels of a column stand one after the other; after Arabic or accented letters,
@@ -323,19 +326,18 @@ private slots:
     void alternativeTitlesReachTheirEntry() {
         QFETCH(QString, title);
         QFETCH(QString, code);
-        FixtureDatabase fixture(kClassificationSchema +
-                                "insert into occupation values (1, '1111111', '', 'Baker', '', '', '', '', '');"
-                                "insert into occupation values (2, '2222222', '', 'Mason', '', '', '', '', '');"
-                                "create table occupation_label (code text, lang text, label text);"
-                                "insert into occupation_label values ('1111111', 'en', 'bread artisan');"
-                                "insert into occupation_label values ('2222222', 'en', 'stone setter');"
-                                "insert into occupation_label values ('1111111', 'fr', 'boulanger');"
-                                "insert into occupation_label values (' 2222222 ', 'en', 'wall builder');"
-                                "insert into occupation_label values ('2222222', ' en ', 'dry stone waller');"
-                                "insert into occupation_label values ('3333333', 'en', 'belongs to no occupation');");
-        TSQLiteDatabase database(fixture.path());
-        TTitleCoder coder(database);
-        const TCodingResult result = coder.code(title, 1);
+        const TCodingResult result =
+            codeFirst(kClassificationSchema +
+                          "insert into occupation values (1, '1111111', '', 'Baker', '', '', '', '', '');"
+                          "insert into occupation values (2, '2222222', '', 'Mason', '', '', '', '', '');"
+                          "create table occupation_label (code text, lang text, label text);"
+                          "insert into occupation_label values ('1111111', 'en', 'bread artisan');"
+                          "insert into occupation_label values ('2222222', 'en', 'stone setter');"
+                          "insert into occupation_label values ('1111111', 'fr', 'boulanger');"
+                          "insert into occupation_label values (' 2222222 ', 'en', 'wall builder');"
+                          "insert into occupation_label values ('2222222', ' en ', 'dry stone waller');"
+                          "insert into occupation_label values ('3333333', 'en', 'belongs to no occupation');",
+                      title);
         QCOMPARE(result.status, TCodingResult::TStatus::Coded);
         QCOMPARE(result.suggestions.front().code, code);
         QCOMPARE(result.suggestions.front().label, title);
