@@ -37,21 +37,39 @@ const QSet<QString>& noiseWords() {
 // The light stem of Larkey, Ballesteros and Connell (2002) on a folded word: the article
 // with a conjunction or preposition attached to it, then common plural, feminine and
 // pronoun endings, each only while three letters remain. Folding has already made
-// taa marbuta a haa, so one rule serves both spellings.
-QString lightStemArabic(QString word) {
+// taa marbuta a haa, so one rule serves both spellings. Unlike theirs, it keeps a final
+// yaa: in a title that is mostly the nisba of an adjective or a trade, and chopping it
+// joins unrelated words (رياضي, athlete, with رياض, kindergarten) while parting the
+// masculine from the feminine (اخصائي from اخصائية, whose يه went as one ending). So
+// the endings after a nisba come off and the yaa stays; and no final alef-noon comes off
+// either, which is seldom a dual in a title and often the word's own (حيوان, animal).
+struct TArabicStem {
+    QString stem;
+    bool feminine = false; // a feminine ending came off: ة, or ات of its plural
+};
+TArabicStem lightStemArabic(QString word) {
     static const QStringView prefixes[] = {u"\u0648\u0627\u0644", u"\u0628\u0627\u0644", u"\u0643\u0627\u0644",
                                            u"\u0641\u0627\u0644", u"\u0644\u0644",       u"\u0627\u0644"};
-    static const QStringView suffixes[] = {u"\u0647\u0627", u"\u0627\u0646", u"\u0627\u062A", u"\u0648\u0646",
-                                           u"\u064A\u0646", u"\u064A\u0647", u"\u0647",       u"\u064A"};
+    static const QStringView suffixes[] = {u"\u0647\u0627", u"\u0627\u062A", u"\u0648\u0646", u"\u064A\u0646",
+                                           u"\u0647"};
     for (const auto prefix : prefixes)
         if (word.startsWith(prefix) && word.size() - prefix.size() >= 2) {
             word.remove(0, prefix.size());
             break;
         }
+    bool feminine = false;
     for (const auto suffix : suffixes)
-        if (word.endsWith(suffix) && word.size() - suffix.size() >= 3)
+        if (word.endsWith(suffix) && word.size() - suffix.size() >= 3) {
             word.chop(suffix.size());
-    return word;
+            feminine = feminine || suffix == u"\u0627\u062A" || suffix == u"\u0647";
+        }
+    // The nisba in -اني is the one in -ي (صيدلاني, صيدلي: pharmacist). Only after four
+    // letters: after three, the alef-noon is more often the noun's own (حيواني, animal,
+    // is not حيوي, vital; بياني, graphic, is not بيئي, environmental).
+    static constexpr QStringView aniNisba = u"\u0627\u0646\u064A";
+    if (word.endsWith(aniNisba) && word.size() - aniNisba.size() >= 4)
+        word.remove(word.size() - aniNisba.size(), 2);
+    return {word, feminine};
 }
 
 // A folded word's light stems. A waw ("and") before a word is written as part of it, as
@@ -59,14 +77,21 @@ QString lightStemArabic(QString word) {
 // وسيط (broker), وزير (minister), which keep it after the article (الوكيل). Which one a
 // word has, only a dictionary could tell: a word beginning with waw, with three letters
 // after it, gets the stem of those letters too, as a second term, so that it meets both
-// its own spellings and the word the waw was put before.
+// its own spellings and the word the waw was put before. A feminine noun gets its nisba
+// as the second term otherwise: the yaa takes the place of its ending (شرطة, police, and
+// شرطي, policeman; زراعة and زراعي), which the stem of the nisba keeps.
 QStringList lightStemsArabic(const QString& word) {
-    QStringList stems{lightStemArabic(word)};
+    const TArabicStem stem = lightStemArabic(word);
+    QStringList stems{stem.stem};
     if (word.startsWith(QChar(0x0648)) && word.size() - 1 >= 3) {
-        QString afterWaw = lightStemArabic(word.sliced(1));
-        if (afterWaw != stems.front())
+        QString afterWaw = lightStemArabic(word.sliced(1)).stem;
+        if (afterWaw != stems.front()) {
             stems.append(std::move(afterWaw));
+            return stems;
+        }
     }
+    if (stem.feminine && !stem.stem.endsWith(QChar(0x064A)))
+        stems.append(stem.stem + QChar(0x064A));
     return stems;
 }
 
@@ -142,6 +167,14 @@ template <typename Found> void forEachWritten(const QString& text, Found found) 
     }
 }
 
+// A Snowball stemmer for UTF-8; an exception when the library lacks the language.
+sb_stemmer* newStemmer(const char* language) {
+    sb_stemmer* stemmer = sb_stemmer_new(language, "UTF_8");
+    if (!stemmer)
+        throw std::runtime_error("the Snowball stemmers for English and French are missing");
+    return stemmer;
+}
+
 // A word's Snowball stem, in the stemmer's buffer until its next call; the word itself
 // when the stem is empty.
 QByteArrayView stemmed(sb_stemmer* stemmer, const QByteArray& utf8) {
@@ -158,10 +191,10 @@ QByteArrayView stemmed(sb_stemmer* stemmer, const QByteArray& utf8) {
 void TTitleAnalyzer::StemmerDeleter::operator()(sb_stemmer* stemmer) const { sb_stemmer_delete(stemmer); }
 
 TTitleAnalyzer::TTitleAnalyzer()
-    : fEnglish(sb_stemmer_new("english", "UTF_8")), fFrench(sb_stemmer_new("french", "UTF_8")) {
-    if (!fEnglish || !fFrench)
-        throw std::runtime_error("the Snowball stemmers for English and French are missing");
-}
+    : fEnglish(newStemmer("english")), fFrench(newStemmer("french")), fLexicon([this](const QString& word) {
+          const auto parts = wordTerms(word, TUse::Query);
+          return parts.empty() ? QStringList() : parts.front();
+      }) {}
 
 TTitleAnalyzer::TTitleAnalyzer(const TTitleAnalyzer& other) : TTitleAnalyzer() {
     fWordIds = other.fWordIds;
@@ -214,8 +247,10 @@ std::vector<TTitleAnalyzer::TWord> TTitleAnalyzer::analyze(const QString& text, 
         const QStringView written = QStringView(text).sliced(start, length);
         const int id = fWordIds.find(written);
         const auto parts = id >= 0 ? analysis(id) : wordTerms(written.toString(), use);
-        for (const auto& terms : parts)
-            words.push_back({start, length, terms});
+        for (QStringList terms : parts) {
+            fLexicon.extend(terms);
+            words.push_back({start, length, std::move(terms)});
+        }
     });
     return words;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "coder/UTitleLexicon.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -12,17 +14,18 @@ struct sb_stemmer;
 // words cut from the text, each folded (letter case, accents, Arabic letter variants,
 // diacritics, tatweel, digits), stop and noise words dropped, then stemmed. A Latin word
 // gets its English and its French Snowball stem (one term when they agree), an Arabic
-// word a light stem, and one without a leading waw ("and") too when three letters follow
-// it (Snowball's Arabic stemmer strips a folded word and its unfolded spelling
-// differently: شاحنة and شاحنه would not meet; and it takes the waw off وكيل, agent, but
-// not off الوكيل). Not thread-safe: one analyzer per thread, or a lock around it.
+// word a light stem that keeps a nisba's yaa, and a second one without a leading waw
+// ("and") when three letters follow it, or else, for a feminine noun, its nisba
+// (Snowball's Arabic stemmer strips a folded word and its unfolded spelling differently:
+// شاحنة and شاحنه would not meet; and it takes the waw off وكيل, agent, but not off
+// الوكيل). Not thread-safe: one analyzer per thread, or a lock around it.
 class TTitleAnalyzer {
 public:
     // One word of a text: its place in the text and the terms that stand for it.
     struct TWord {
         qsizetype start = 0; // in UTF-16 code units of the analysed text
         qsizetype length = 0;
-        QStringList terms; // one or two stems; never empty
+        QStringList terms; // one or two stems, and a query's the lexicon's too; never empty
     };
 
     TTitleAnalyzer();
@@ -48,7 +51,8 @@ public:
     QStringList stems(const QString& normalizedWord, TUse use = TUse::Index);
 
     // The words of a text that carry meaning, in text order, through the whole chain.
-    // Indexed texts are remembered, so that their words are analysed once.
+    // Indexed texts are remembered, so that their words are analysed once. A query's words
+    // get the stems the lexicon links with theirs as further alternatives.
     std::vector<TWord> analyze(const QString& text, TUse use = TUse::Index);
 
 private:
@@ -95,4 +99,5 @@ private:
     TWordTable fWordIds;
     std::vector<std::vector<QStringList>> fAnalyses;
     QHash<QString, QStringList> fStemCache;
+    TTitleLexicon fLexicon; // its stems are made by the members above
 };

@@ -15,6 +15,23 @@ QStringList termsOf(TTitleAnalyzer& analyzer, const QString& text) {
     return terms;
 }
 
+// Checks that two words, each one word, share a term (a query for one finds the other)
+// when they must meet, and that they share none when they must not.
+void checkWordsMeet() {
+    QFETCH(QString, word);
+    QFETCH(QString, other);
+    QFETCH(bool, meet);
+    TTitleAnalyzer analyzer;
+    const auto words = analyzer.analyze(word);
+    const auto others = analyzer.analyze(other);
+    QCOMPARE(words.size(), size_t(1));
+    QCOMPARE(others.size(), size_t(1));
+    const QStringList& terms = words.front().terms;
+    const bool met = std::any_of(terms.cbegin(), terms.cend(),
+                                 [&](const QString& term) { return others.front().terms.contains(term); });
+    QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
+}
+
 } // namespace
 
 class TestTitleAnalyzer : public QObject {
@@ -169,19 +186,100 @@ private slots:
         QTest::newRow("Latin w") << "wages"
                                  << "ages" << false;
     }
-    void arabicWaw() {
-        QFETCH(QString, word);
+    void arabicWaw() { checkWordsMeet(); }
+
+    // A nisba's yaa stays in its stem, so that its forms meet one another, the -اني ones
+    // too, and the feminine noun it comes from; but not the words it shares letters with.
+    void arabicNisba_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("pharmacist, -ي and -اني") << "صيدلي"
+                                                 << "صيدلاني" << true;
+        QTest::newRow("pharmacist, feminine -انية") << "صيدلانية"
+                                                    << "الصيدلي" << true;
+        QTest::newRow("pharmacists, -انيون") << "الصيدلانيون"
+                                             << "صيدلية" << true;
+        QTest::newRow("specialist, masculine and feminine") << "أخصائي"
+                                                            << "الأخصائية" << true;
+        QTest::newRow("electrician, plural -يين") << "الكهربائيين"
+                                                  << "كهربائي" << true;
+        QTest::newRow("technicians, -يون") << "الفنيون"
+                                           << "فنية" << true;
+        QTest::newRow("police and policeman") << "الشرطة"
+                                              << "شرطي" << true;
+        QTest::newRow("agriculture and agricultural") << "زراعة"
+                                                      << "الزراعيون" << true;
+        QTest::newRow("animal and animals") << "الحيوان"
+                                            << "الحيوانات" << true;
+        QTest::newRow("athlete is not kindergarten") << "رياضي"
+                                                     << "رياض" << false;
+        QTest::newRow("athlete, feminine, is not kindergarten") << "الرياضية"
+                                                                << "الرياض" << false;
+        QTest::newRow("technician is not art") << "فني"
+                                               << "الفن" << false;
+        QTest::newRow("animal, -اني after three letters, is not vital") << "حيواني"
+                                                                        << "حيوي" << false;
+        QTest::newRow("graphic, -اني after two letters, is not environmental") << "بياني"
+                                                                               << "بيئي" << false;
+    }
+    void arabicNisba() { checkWordsMeet(); }
+
+    // The lexicon, at a query: an everyday word gets the stem of the classification's word
+    // for its trade as an alternative, and a classification word the everyday one's; a
+    // word the index holds too, whose analysis is kept. What is indexed stays as it is.
+    void lexicon_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("taxi") << "تاكسي"
+                              << "أجرة" << true;
+        QTest::newRow("Maghrebi taxi, after the article") << "الطاكسي"
+                                                          << "الأجرة" << true;
+        QTest::newRow("cashier, feminine") << "كاشيرة"
+                                           << "صندوق" << true;
+        QTest::newRow("cook, to the classification's cook") << "طباخ"
+                                                            << "طاهي" << true;
+        QTest::newRow("cooks, to the classification's plural") << "الطباخين"
+                                                               << "الطهاة" << true;
+        QTest::newRow("driver, Levantine") << "شوفير"
+                                           << "سائق" << true;
+        QTest::newRow("delivery") << "دليفري"
+                                  << "توصيل" << true;
+        QTest::newRow("waiter, to a plural with diacritics") << "ويتر"
+                                                             << "النُّدُل" << true;
+        QTest::newRow("and before the word") << "وتاكسي"
+                                             << "أجرة" << true;
+        QTest::newRow("the other way, fare to taxi") << "أجرة"
+                                                     << "تاكسي" << true;
+        QTest::newRow("plumber in the Levant") << "سمكري"
+                                               << "سباك" << true;
+        QTest::newRow("panel beater in Egypt") << "سمكري"
+                                               << "صفائح" << true;
+        QTest::newRow("a plumber is not a panel beater") << "سباك"
+                                                         << "صفائح" << false;
+        QTest::newRow("barber and hairdresser") << "حلاق"
+                                                << "مصفف" << true;
+        QTest::newRow("barman and coffee, two words of one trade, stay apart") << "ساقي"
+                                                                               << "قهوة" << false;
+        QTest::newRow("lawyer, whose yaa goes in the plural") << "المحامي"
+                                                              << "المحامون" << true;
+    }
+    void lexicon() {
+        QFETCH(QString, query);
         QFETCH(QString, other);
-        QFETCH(bool, meet);
+        QFETCH(bool, reaches);
         TTitleAnalyzer analyzer;
-        const auto words = analyzer.analyze(word);
         const auto others = analyzer.analyze(other);
-        QCOMPARE(words.size(), size_t(1));
         QCOMPARE(others.size(), size_t(1));
-        const QStringList& terms = words.front().terms;
-        const bool met = std::any_of(terms.cbegin(), terms.cend(),
-                                     [&](const QString& term) { return others.front().terms.contains(term); });
-        QVERIFY2(met == meet, qPrintable(terms.join(u'|') + u' ' + others.front().terms.join(u'|')));
+        const QString& stem = others.front().terms.front();
+        const auto reached = [&](TTitleAnalyzer::TUse use) {
+            const auto words = analyzer.analyze(query, use);
+            return words.size() == 1 && words.front().terms.contains(stem);
+        };
+        QCOMPARE(reached(TTitleAnalyzer::TUse::Query), reaches);
+        QVERIFY(!reached(TTitleAnalyzer::TUse::Index));
+        QCOMPARE(reached(TTitleAnalyzer::TUse::Query), reaches); // now from the kept analysis
     }
 
     // A normalised word's stems: English and French Snowball stems, one when they agree;
@@ -195,7 +293,8 @@ private slots:
         QTest::newRow("a word left whole") << "cook" << QStringList{"cook"};
         QTest::newRow("digits unchanged") << "2024" << QStringList{"2024"};
         QTest::newRow("Arabic article") << "المحاسب" << QStringList{"محاسب"};
-        QTest::newRow("Arabic feminine plural") << "ممرضات" << QStringList{"ممرض"};
+        QTest::newRow("Arabic feminine plural, and its nisba") << "ممرضات" << QStringList{"ممرض", "ممرضي"};
+        QTest::newRow("Arabic nisba keeps its yaa") << "رياضيه" << QStringList{"رياضي"};
         QTest::newRow("Arabic masculine plural") << "مهندسون" << QStringList{"مهندس"};
         QTest::newRow("Arabic: three letters left unchanged") << "طبيب" << QStringList{"طبيب"};
         QTest::newRow("Arabic: short word keeps its ending") << "بنات" << QStringList{"بنات"};

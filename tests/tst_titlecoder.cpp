@@ -37,6 +37,23 @@ const QString kClassification = QStringLiteral(
     "insert into occupation_label values ('2221014', 'fr', 'infirmière diplômée');"
     "insert into occupation_label values ('9999999', 'en', 'belongs to no occupation');");
 
+// The suggestion a coder of a classification of its own makes first for a title.
+TCodingResult codeFirst(const QString& classification, const QString& title) {
+    FixtureDatabase fixture(classification);
+    TSQLiteDatabase database(fixture.path());
+    TTitleCoder coder(database);
+    return coder.code(title, 1);
+}
+
+// Checks that the row's code comes first for the row's title on a classification of its own.
+void checkFirstCode(const QString& classification) {
+    QFETCH(QString, title);
+    QFETCH(QString, code);
+    const TCodingResult result = codeFirst(classification, title);
+    QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+    QCOMPARE(result.suggestions.front().code, code);
+}
+
 } // namespace
 
 class TestTitleCoder : public QObject {
@@ -177,6 +194,26 @@ private slots:
         QCOMPARE(first.codeAt(TCodingLevel::Occupation), code.isEmpty() ? unitGroup : code);
     }
 
+    // Everyday Arabic words for a trade find the classification's titles, which name it
+    // otherwise: a taxi is a سيارة أجرة, a trailer a شاحنة, a driver a سائق.
+    void everydayArabicWords_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("taxi") << "تاكسي"
+                              << "8322072";
+        QTest::newRow("Egyptian driver of a taxi") << "سواق تاكسي"
+                                                   << "8322072";
+        QTest::newRow("Egyptian driver of a trailer") << "سواق تريلا"
+                                                      << "8332012";
+    }
+    void everydayArabicWords() {
+        checkFirstCode(
+            kClassificationSchema +
+            "insert into occupation values (1, '8322072', 'سائق سيارة أجرة', 'Taxi driver', '', '', '', '', '');"
+            "insert into occupation values (2, '8332012', 'سائق شاحنة', 'Truck driver', '', '', '', '', '');"
+            "insert into occupation values (3, '8331012', 'سائق الحافلة', 'Bus driver', '', '', '', '', '');");
+    }
+
     // The word that names an occupation weighs more than the others: the last of an English
     // title, or the last before "of", "for", a comma and the like ("director of sales" is
     // headed by "director"). Each word asked for is in two titles of as many words, and
@@ -192,18 +229,11 @@ private slots:
                                               << "1000006";
     }
     void theHeadWordDecides() {
-        QFETCH(QString, title);
-        QFETCH(QString, code);
-        FixtureDatabase fixture(
-            kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
-            occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
-            occupationRow(4, "1000004", "Director of sales") + occupationRow(5, "1000005", "Engineer apprentice") +
-            occupationRow(6, "1000006", "Engineer, civil"));
-        TSQLiteDatabase database(fixture.path());
-        TTitleCoder coder(database);
-        const TCodingResult result = coder.code(title, 1);
-        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
-        QCOMPARE(result.suggestions.front().code, code);
+        checkFirstCode(kClassificationSchema + occupationRow(1, "1000001", "Manager trainee") +
+                       occupationRow(2, "1000002", "Office manager") + occupationRow(3, "1000003", "Director trainee") +
+                       occupationRow(4, "1000004", "Director of sales") +
+                       occupationRow(5, "1000005", "Engineer apprentice") +
+                       occupationRow(6, "1000006", "Engineer, civil"));
     }
 
     // The labels of a column stand one after the other; after Arabic or accented letters,
@@ -466,19 +496,18 @@ private slots:
     void alternativeTitlesReachTheirEntry() {
         QFETCH(QString, title);
         QFETCH(QString, code);
-        FixtureDatabase fixture(kClassificationSchema +
-                                "insert into occupation values (1, '1111111', '', 'Baker', '', '', '', '', '');"
-                                "insert into occupation values (2, '2222222', '', 'Mason', '', '', '', '', '');"
-                                "create table occupation_label (code text, lang text, label text);"
-                                "insert into occupation_label values ('1111111', 'en', 'bread artisan');"
-                                "insert into occupation_label values ('2222222', 'en', 'stone setter');"
-                                "insert into occupation_label values ('1111111', 'fr', 'boulanger');"
-                                "insert into occupation_label values (' 2222222 ', 'en', 'wall builder');"
-                                "insert into occupation_label values ('2222222', ' en ', 'dry stone waller');"
-                                "insert into occupation_label values ('3333333', 'en', 'belongs to no occupation');");
-        TSQLiteDatabase database(fixture.path());
-        TTitleCoder coder(database);
-        const TCodingResult result = coder.code(title, 1);
+        const TCodingResult result =
+            codeFirst(kClassificationSchema +
+                          "insert into occupation values (1, '1111111', '', 'Baker', '', '', '', '', '');"
+                          "insert into occupation values (2, '2222222', '', 'Mason', '', '', '', '', '');"
+                          "create table occupation_label (code text, lang text, label text);"
+                          "insert into occupation_label values ('1111111', 'en', 'bread artisan');"
+                          "insert into occupation_label values ('2222222', 'en', 'stone setter');"
+                          "insert into occupation_label values ('1111111', 'fr', 'boulanger');"
+                          "insert into occupation_label values (' 2222222 ', 'en', 'wall builder');"
+                          "insert into occupation_label values ('2222222', ' en ', 'dry stone waller');"
+                          "insert into occupation_label values ('3333333', 'en', 'belongs to no occupation');",
+                      title);
         QCOMPARE(result.status, TCodingResult::TStatus::Coded);
         QCOMPARE(result.suggestions.front().code, code);
         QCOMPARE(result.suggestions.front().label, title);
