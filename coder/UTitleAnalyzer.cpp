@@ -35,8 +35,8 @@ const QSet<QString>& noiseWords() {
 }
 
 // The light stem of Larkey, Ballesteros and Connell (2002) on a folded word: the article
-// with a conjunction or preposition attached to it, then common plural, feminine and
-// pronoun endings, each only while three letters remain. Folding has already made
+// with a conjunction or preposition attached to it, then common plural (also the waw of a
+// plural in construct), feminine and pronoun endings, each only while three letters remain. Folding has already made
 // taa marbuta a haa, so one rule serves both spellings. Unlike theirs, it keeps a final
 // yaa: in a title that is mostly the nisba of an adjective or a trade, and chopping it
 // joins unrelated words (رياضي, athlete, with رياض, kindergarten) while parting the
@@ -63,6 +63,10 @@ TArabicStem lightStemArabic(QString word) {
             word.chop(suffix.size());
             feminine = feminine || suffix == u"\u0627\u062A" || suffix == u"\u0647";
         }
+    // A sound plural before a noun loses its noon (سائقو الشاحنات, drivers of trucks): the
+    // group titles are written so.
+    if (word.endsWith(QChar(0x0648)) && word.size() - 1 >= 3)
+        word.chop(1);
     // The nisba in -اني is the one in -ي (صيدلاني, صيدلي: pharmacist). Only after four
     // letters: after three, the alef-noon is more often the noun's own (حيواني, animal,
     // is not حيوي, vital; بياني, graphic, is not بيئي, environmental).

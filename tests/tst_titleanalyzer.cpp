@@ -296,6 +296,8 @@ private slots:
         QTest::newRow("Arabic feminine plural, and its nisba") << "ممرضات" << QStringList{"ممرض", "ممرضي"};
         QTest::newRow("Arabic nisba keeps its yaa") << "رياضيه" << QStringList{"رياضي"};
         QTest::newRow("Arabic masculine plural") << "مهندسون" << QStringList{"مهندس"};
+        QTest::newRow("Arabic masculine plural before a noun") << "سائقو" << QStringList{"سائق"};
+        QTest::newRow("Arabic plural of a nisba before a noun") << "فنيو" << QStringList{"فني"};
         QTest::newRow("Arabic: three letters left unchanged") << "طبيب" << QStringList{"طبيب"};
         QTest::newRow("Arabic: short word keeps its ending") << "بنات" << QStringList{"بنات"};
     }
