@@ -108,6 +108,24 @@ const TLink kLinks[] = {
     // defective nouns lose their yaa in the indefinite and the plural (محام, المحامون)
     {u"محامي", u"محام"},
     {u"قاضي", u"قاض"},
+    // English as written in North America, where the classification writes it as in Britain
+    {u"labourer labour", u"laborer labor"},
+    {u"centre", u"center"},
+    {u"theatre", u"theater"},
+    {u"jeweller jewellery", u"jeweler jewelry"},
+    {u"aluminium", u"aluminum"},
+    {u"defence", u"defense"},
+    {u"licence licensing", u"license"},
+    {u"paediatrician paediatric", u"pediatrician pediatric"},
+    {u"anaesthetist anaesthesia", u"anesthetist anesthesiologist anesthesia"},
+    {u"orthopaedic", u"orthopedic"},
+    {u"gynaecologist", u"gynecologist"},
+    {u"haematologist", u"hematologist"},
+    {u"colour", u"color"},
+    {u"mould moulder", u"mold molder"},
+    {u"plough ploughman", u"plow plowman"},
+    {u"draughtsman draughtsperson", u"draftsman drafter"},
+    {u"organisation", u"organization"},
 };
 
 // The stems of the words of a space-separated list, each once.

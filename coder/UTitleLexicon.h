@@ -7,7 +7,8 @@
 
 // Everyday and borrowed Arabic words for trades, linked with the words the classification
 // names those trades by: تاكسي with أجرة (سيارة أجرة, taxi), كاشير with صندوق (أمين صندوق,
-// cashier), طباخ with طاهي (cook). The link goes both ways: a query word of a link gets
+// cashier), طباخ with طاهي (cook); and English spelt as in North America with the British
+// spelling the classification uses (jewelry, jewellery). The link goes both ways: a query word of a link gets
 // the stems of the link's other words as alternatives, so that an everyday word finds the
 // classification's titles, and a classification word the labels written in everyday words.
 class TTitleLexicon {

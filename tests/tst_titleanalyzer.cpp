@@ -252,6 +252,10 @@ private slots:
                                              << "أجرة" << true;
         QTest::newRow("the other way, fare to taxi") << "أجرة"
                                                      << "تاكسي" << true;
+        QTest::newRow("North American spelling") << "jewelry"
+                                                 << "jewellery" << true;
+        QTest::newRow("British spelling, the other way") << "Labourer"
+                                                         << "laborers" << true;
         QTest::newRow("plumber in the Levant") << "سمكري"
                                                << "سباك" << true;
         QTest::newRow("panel beater in Egypt") << "سمكري"
