@@ -29,25 +29,25 @@ inline constexpr std::array<std::string_view, 20> kFittedScoreNames = {
     "bias",
 };
 inline constexpr std::array<double, 20> kFittedScoreWeights = {
-    2.0, // title_coverage
-    0.5, // label_coverage
-    0.5, // label_head
-    0.5, // title_head
-    6.0, // margin
-    -0.8, // full_groups
-    -0.5, // near_groups
-    0.0, // words
-    -1.0, // unknown_words
-    0.2, // occupation_title
-    0.0, // alternative_title
-    0.0, // group_title
-    0.0, // group_example
-    -0.5, // description
-    0.5, // first
-    0.0, // arabic
-    2.0, // ranking
-    0.2, // support
-    1.0, // full_share
-    -3.5, // bias
+    0.0000, // title_coverage
+    0.0000, // label_coverage
+    0.0000, // label_head
+    0.0000, // title_head
+    2.2479, // margin
+    -0.5326, // full_groups
+    -0.4794, // near_groups
+    0.3744, // words
+    -0.8000, // unknown_words
+    -0.5692, // occupation_title
+    -1.4581, // alternative_title
+    0.7976, // group_title
+    0.0000, // group_example
+    1.2265, // description
+    0.9022, // first
+    -0.6809, // arabic
+    4.6368, // ranking
+    1.3390, // support
+    -0.2954, // full_share
+    -4.2825, // bias
 };
 // clang-format on

@@ -161,8 +161,8 @@ private slots:
         const TRun result = run({"--database", fFixture.path(), "--top", "1", "--column", "title", input});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QByteArray("line,input,rank,code,unit_group,score,label\r\n"
-                                        "1,\"Truck\ndriver\",1,8332012,8332,100,Truck driver\r\n"
-                                        "2,cook,1,5120012,5120,100,Cook\r\n"
+                                        "1,\"Truck\ndriver\",1,8332012,8332,98,Truck driver\r\n"
+                                        "2,cook,1,5120012,5120,97,Cook\r\n"
                                         "3,,,,,,\r\n"));
         QVERIFY2(result.err.contains(":3: the row has no field for column \"title\""), result.err);
     }
@@ -243,12 +243,14 @@ private slots:
         QTest::addColumn<QByteArray>("error");
         QTest::addColumn<QByteArray>("written"); // standard output, or the limited file
         const QByteArray header = "line,input,rank,code,unit_group,score,label\r\n";
-        const QByteArray cook = header + "1,cook,1,5120012,5120,100,Cook\r\n";
+        // The fixture's one occupation matched whole: its score is what the fitted weights give.
+        const QByteArray codedCook = ",1,5120012,5120,97,Cook\r\n";
+        const QByteArray cook = header + "1,cook" + codedCook;
         const QStringList coding{"--database", "@cook", "--top", "1"};
         QByteArray manyCooks, manyRows = header;
         for (int line = 1; line <= 100; ++line) {
             manyCooks += "cook\n";
-            manyRows += QByteArray::number(line) + ",cook,1,5120012,5120,100,Cook\r\n";
+            manyRows += QByteArray::number(line) + ",cook" + codedCook;
         }
         const auto cannotWrite = [](const char* cause) {
             return QByteArray("velmora-code: cannot write the output: ") + cause + '\n';
@@ -301,7 +303,7 @@ private slots:
             << stdinSays(", line 1: the header names the column \"title\" twice") << header;
         QTest::newRow("CSV: blanks kept in the output, folded for coding")
             << csv << QByteArray("id,title\n1,\tcook \n") << TOutput::Pipe << 0 << QByteArray()
-            << header + "1,\"\tcook \",1,5120012,5120,100,Cook\r\n";
+            << header + "1,\"\tcook \"" + codedCook;
         QTest::newRow("UTF-16 without a byte-order mark")
             << coding << QByteArray("c\0o\0o\0k\0\n\0", 10) << TOutput::Pipe << 1
             << stdinSays(": the file looks like UTF-16 text without a byte-order mark; save it as UTF-8") << header;
@@ -309,15 +311,17 @@ private slots:
             << coding << QByteArray("\xFF\xFE\0\0c\0\0\0\n\0\0\0", 12) << TOutput::Pipe << 1
             << stdinSays(": the file is UTF-32 text; save it as UTF-8") << header;
         QTest::newRow("lone CR line ends") << coding << QByteArray("cook\rcook\r") << TOutput::Pipe << 0 << QByteArray()
-                                           << cook + "2,cook,1,5120012,5120,100,Cook\r\n";
+                                           << cook + "2,cook" + codedCook;
         QTest::newRow("a character cut off at the end")
             << coding << QByteArray("cook\n\xD9") << TOutput::Pipe << 0
             << stdinSays(":2: the input ends in the middle of a character") << cook + "2,\xEF\xBF\xBD,,,,,\r\n";
         QTest::newRow("NUL in a title")
             << coding << QByteArray("cook\0chef\ncook\n", 15) << TOutput::Pipe << 0
             << QByteArray("velmora-code: (standard input):1: the title holds a control character (U+0000)\n")
-            << header + "1,cook\xEF\xBF\xBD"
-                        "chef,,,,,\r\n2,cook,1,5120012,5120,100,Cook\r\n";
+            << header +
+                   "1,cook\xEF\xBF\xBD"
+                   "chef,,,,,\r\n2,cook" +
+                   codedCook;
     }
     void failureSurfaces() {
         QFETCH(QStringList, arguments);
