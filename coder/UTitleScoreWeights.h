@@ -33,21 +33,21 @@ inline constexpr std::array<double, 20> kFittedScoreWeights = {
     0.0000, // label_coverage
     0.0000, // label_head
     0.0000, // title_head
-    2.2479, // margin
-    -0.5326, // full_groups
-    -0.4794, // near_groups
-    0.3744, // words
-    -0.8000, // unknown_words
-    -0.5692, // occupation_title
-    -1.4581, // alternative_title
-    0.7976, // group_title
-    0.0000, // group_example
-    1.2265, // description
-    0.9022, // first
-    -0.6809, // arabic
-    4.6368, // ranking
-    1.3390, // support
-    -0.2954, // full_share
-    -4.2825, // bias
+    2.9360, // margin
+    -0.2656, // full_groups
+    -0.5967, // near_groups
+    0.3596, // words
+    -0.0799, // unknown_words
+    -0.5901, // occupation_title
+    -1.0765, // alternative_title
+    0.8859, // group_title
+    -0.0973, // group_example
+    0.9019, // description
+    0.7884, // first
+    -0.1473, // arabic
+    5.5779, // ranking
+    0.6854, // support
+    -0.4370, // full_share
+    -5.0023, // bias
 };
 // clang-format on
