@@ -1,19 +1,8 @@
 #include "coder/UTitleCoder.h"
 
-#include "coder/UTitleIndexBuild.h"
 #include "coder/UTitleRanking.h"
 
-namespace {
-
-std::unique_ptr<TTitleRanking> builtRanking(TSQLiteDatabase& database) {
-    TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database);
-    return std::make_unique<TTitleRanking>(std::move(built.index), std::move(built.fullText),
-                                           std::move(built.analyzer));
-}
-
-} // namespace
-
-TTitleCoder::TTitleCoder(TSQLiteDatabase& database) : TTitleCoder(builtRanking(database)) {}
+TTitleCoder::TTitleCoder(TSQLiteDatabase& database) : TTitleCoder(TTitleRanking::build(database)) {}
 
 TTitleCoder::TTitleCoder(std::unique_ptr<TTitleRanking> ranking) : fRanking(std::move(ranking)) {}
 

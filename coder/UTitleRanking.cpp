@@ -1,6 +1,7 @@
 #include "coder/UTitleRanking.h"
 
 #include "coder/UTitleHead.h"
+#include "coder/UTitleIndexBuild.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,12 @@ TTitleRanking::TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::uniq
     : fIndex(std::move(index)), fFullText(std::move(fullText)), fAnalyzer(std::move(analyzer)),
       fExactTerms(static_cast<size_t>(fIndex->termCount()), 0),
       fPrefixTerms(static_cast<size_t>(fIndex->termCount()), 0) {}
+
+std::unique_ptr<TTitleRanking> TTitleRanking::build(TSQLiteDatabase& database) {
+    TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database);
+    return std::make_unique<TTitleRanking>(std::move(built.index), std::move(built.fullText),
+                                           std::move(built.analyzer));
+}
 
 TTitleRanking::TTitleRanking(const TTitleRanking& other)
     : TTitleRanking(other.fIndex, std::make_unique<TTitleFullText>(*other.fFullText),

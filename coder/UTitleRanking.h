@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class TSQLiteDatabase;
+
 // Ranks the unit groups of the index for a job title, on all that speaks for each: the
 // titles, alternative titles and descriptions of its occupations, and its own title,
 // examples, tasks and the titles other groups say are classified in it. The full-text
@@ -39,6 +41,9 @@ public:
 
     TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
                   std::unique_ptr<TTitleAnalyzer> analyzer);
+    // The ranking over an index built from the database. Raises ESQLiteException when the
+    // database cannot be read.
+    static std::unique_ptr<TTitleRanking> build(TSQLiteDatabase& database);
     // Another ranking on the same index, for another thread.
     TTitleRanking(const TTitleRanking& other);
     ~TTitleRanking();

@@ -4,7 +4,6 @@
 
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
-#include "coder/UTitleIndexBuild.h"
 #include "coder/UTitleRanking.h"
 
 #include <QString>
@@ -44,13 +43,6 @@ bool parseArguments(int argc, char* argv[], TOptions& options) {
     return !options.database.isEmpty();
 }
 
-std::unique_ptr<TTitleRanking> builtRanking(const QString& path) {
-    TSQLiteDatabase database(path);
-    TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database);
-    return std::make_unique<TTitleRanking>(std::move(built.index), std::move(built.fullText),
-                                           std::move(built.analyzer));
-}
-
 void writeHeader() {
     std::string header = "line,rank,unit_group,occupation";
     for (size_t i = 0; i + 1 < TScoreEvidence::kNames.size(); ++i) // the bias is no evidence
@@ -80,7 +72,8 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<TTitleRanking> ranking;
     try {
-        ranking = builtRanking(options.database);
+        TSQLiteDatabase database(options.database);
+        ranking = TTitleRanking::build(database);
     } catch (const Exception& e) {
         std::fprintf(stderr, "velmora-coder-features: %s\n", e.Message().toUtf8().constData());
         return 1;
