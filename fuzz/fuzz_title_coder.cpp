@@ -50,11 +50,12 @@ QString demonstrationDatabase() {
 }
 
 bool sameAnswer(const TCodingResult& a, const TCodingResult& b) {
-    return a.status == b.status && a.reason == b.reason && a.suggestions == b.suggestions;
+    return a.status == b.status && a.reason == b.reason && a.suggestions == b.suggestions &&
+           a.needsDetail == b.needsDetail && a.ambiguous == b.ambiguous;
 }
 
-void check(const QString& title) {
-    const TCodingResult result = coder->code(title, kTop);
+void check(const QString& title, TTitleInput input) {
+    const TCodingResult result = coder->code(title, kTop, input);
     switch (result.status) {
     case TCodingResult::TStatus::Refused:
         if (result.reason.isEmpty() || !result.suggestions.empty())
@@ -72,22 +73,28 @@ void check(const QString& title) {
     QSet<QString> seen;
     for (size_t i = 0; i < result.suggestions.size(); ++i) {
         const TCodeSuggestion& s = result.suggestions[i];
-        if (!occupationCodes.contains(s.code) || s.unitGroup != s.code.left(4) || s.label.isEmpty())
-            fail(title, "a suggestion that is no occupation of the database, or without its label");
+        const bool occupationOfItsGroup =
+            s.code.isEmpty() || (occupationCodes.contains(s.code) && s.unitGroup == s.code.left(4));
+        if (!occupationOfItsGroup || s.unitGroup.size() != 4 || s.label.isEmpty())
+            fail(title, "a suggestion that is no unit group and occupation of the database, or without its label");
         if (s.score < 0 || s.score > 100)
             fail(title, "a score outside 0 to 100");
-        if (seen.contains(s.code))
-            fail(title, "an occupation suggested twice");
-        seen.insert(s.code);
+        if (seen.contains(s.unitGroup))
+            fail(title, "a unit group suggested twice");
+        seen.insert(s.unitGroup);
         if (i > 0) {
             const TCodeSuggestion& before = result.suggestions[i - 1];
             if (before.score < s.score)
                 fail(title, "suggestions out of rank order");
         }
     }
-    if (!sameAnswer(coder->code(title, kTop), result))
+    if ((result.needsDetail || result.ambiguous) && result.status != TCodingResult::TStatus::Coded)
+        fail(title, "a flag without suggestions");
+    if (result.needsDetail && result.suggestions.front().score >= 40)
+        fail(title, "a title that needs more detail, yet scored 40 or more");
+    if (!sameAnswer(coder->code(title, kTop, input), result))
         fail(title, "another answer the second time");
-    TCodingResult fewer = coder->code(title, kFewer);
+    TCodingResult fewer = coder->code(title, kFewer, input);
     TCodingResult expected = result;
     if (expected.suggestions.size() > size_t(kFewer))
         expected.suggestions.resize(size_t(kFewer));
@@ -117,10 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* bytes = reinterpret_cast<const char*>(data);
     const auto length = static_cast<qsizetype>(size);
     const QString utf8 = QString::fromUtf8(bytes, length);
-    check(utf8);
-    if (const QString latin1 = QString::fromLatin1(bytes, length); latin1 != utf8)
-        check(latin1);
-    if (size >= 2 && size % 2 == 0)
-        check(QString(reinterpret_cast<const QChar*>(data), length / 2));
+    for (const TTitleInput input : {TTitleInput::Whole, TTitleInput::Typing}) {
+        check(utf8, input);
+        if (const QString latin1 = QString::fromLatin1(bytes, length); latin1 != utf8)
+            check(latin1, input);
+        if (size >= 2 && size % 2 == 0)
+            check(QString(reinterpret_cast<const QChar*>(data), length / 2), input);
+    }
     return 0;
 }
