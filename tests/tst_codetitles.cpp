@@ -233,6 +233,10 @@ private slots:
         const QStringList first = gridRow(suggestions(), 1);
         QCOMPARE(first.mid(0, 4), (QStringList{unitGroup, titleOf(unitGroup), occupation,
                                                occupation.isEmpty() ? QString() : titleOf(occupation)}));
+        QCOMPARE(suggestions().Cells(kGroup, 0), text("MSG_CODE_COL_UNIT_GROUP"));
+        // The score says what it is.
+        QCOMPARE(suggestions().model()->headerData(kChance, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 text("MSG_CODE_SCORE_HINT"));
         QVERIFY(first.at(kChance).toInt() > 0);
         QVERIFY(!first.at(kLabel).isEmpty());
         QVERIFY(suggestions().RowCount() <= 11);
@@ -281,7 +285,6 @@ private slots:
                 expected.arg(groupText(suggestions().Cells(kGroup, 1)), groupText(suggestions().Cells(kGroup, 2)));
         const auto& flags = get<TLabel>("lblCodeFlags");
         QCOMPARE(flags.text(), expected);
-        QCOMPARE(flags.isHidden(), expected.isEmpty());
         for (int row = 1; row < suggestions().RowCount(); ++row)
             QCOMPARE(suggestions().Cells(kGroupTitle, row), titleOf(suggestions().Cells(kGroup, row)));
     }

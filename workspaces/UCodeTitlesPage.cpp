@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kSuggestionsShown = 10;
 constexpr int kDefaultReviewThreshold = 50;
+constexpr int kGridMinimumHeight = 90; // the header and three rows
 
 // The columns of the suggestions grid and of the coded file's grid.
 enum TSuggestionColumn { scUnitGroup, scUnitGroupTitle, scOccupation, scOccupationTitle, scScore, scLabel, scColumns };
@@ -55,8 +56,8 @@ const std::array<const char*, ccColumns> kCodedHeaderKeys{
     "MSG_CODE_COL_REVIEW", "MSG_CODE_COL_LINE", "MSG_CODE_COL_INPUT",  "MSG_CODE_COL_CODE",  "MSG_CODE_COL_TITLE",
     "MSG_CODE_COL_SCORE",  "MSG_CODE_COL_FLAG", "MSG_CODE_COL_SECOND", "MSG_CODE_COL_THIRD", "MSG_CODE_COL_CHOSEN_BY"};
 // The suggestions fit the page at its first size: the matched label is seen without scrolling.
-const std::array<int, scColumns> kSuggestionWidths{85, 185, 85, 165, 60, 150};
-const std::array<int, ccColumns> kCodedWidths{60, 45, 170, 70, 170, 60, 110, 150, 150, 80};
+const std::array<int, scColumns> kSuggestionWidths{95, 175, 80, 150, 60, 150};
+const std::array<int, ccColumns> kCodedWidths{60, 45, 170, 70, 170, 55, 125, 190, 190, 80};
 
 // Rows of texts made once.
 class TTextRows final : public TGridRows {
@@ -147,7 +148,6 @@ void TCodeTitlesPage::buildControls() {
     QFont flagsFont = lblCodeFlags->font();
     flagsFont.setBold(true);
     lblCodeFlags->setFont(flagsFont);
-    lblCodeFlags->hide();
     gridCodeSuggestions = named<TStringGrid>(oneTitle, "gridCodeSuggestions");
     gridCodeSuggestions->setColCount(scColumns);
     gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
@@ -155,10 +155,14 @@ void TCodeTitlesPage::buildControls() {
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(lblCodeTitle);
     titleRow->addWidget(edtCodeTitle, 1);
+    // The flags share the status's line, which is there when both are empty: the
+    // suggestions do not move as a title is typed.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(lblCodeStatus);
+    statusRow->addWidget(lblCodeFlags, 1);
     auto* oneTitleLayout = new QVBoxLayout(oneTitle);
     oneTitleLayout->addLayout(titleRow);
-    oneTitleLayout->addWidget(lblCodeStatus);
-    oneTitleLayout->addWidget(lblCodeFlags);
+    oneTitleLayout->addLayout(statusRow);
     oneTitleLayout->addWidget(gridCodeSuggestions, 1);
 
     auto* wholeFile = named<QGroupBox>(this, "GroupBox8");
@@ -176,6 +180,12 @@ void TCodeTitlesPage::buildControls() {
     edtReviewThreshold->setValue(kDefaultReviewThreshold);
     lblReviewThreshold->setBuddy(edtReviewThreshold);
     lblReviewCount = named<TLabel>(wholeFile, "lblReviewCount");
+    auto* lblCodingLevel = named<TLabel>(wholeFile, "lblCodingLevel");
+    cmbCodingLevel = named<QComboBox>(wholeFile, "cmbCodingLevel");
+    // An item a level, in the order of TCodingLevel; the occupation, as before levels could be chosen.
+    cmbCodingLevel->addItems({QString(), QString()});
+    cmbCodingLevel->setCurrentIndex(static_cast<int>(TCodingLevel::Occupation));
+    lblCodingLevel->setBuddy(cmbCodingLevel);
     gridCodedTitles = named<TStringGrid>(wholeFile, "gridCodedTitles");
     gridCodedTitles->setColCount(ccColumns);
     gridCodedTitles->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
@@ -198,6 +208,8 @@ void TCodeTitlesPage::buildControls() {
     reviewRow->addWidget(edtReviewThreshold);
     reviewRow->addWidget(lblReviewCount);
     reviewRow->addStretch();
+    reviewRow->addWidget(lblCodingLevel);
+    reviewRow->addWidget(cmbCodingLevel);
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addWidget(lblChoice);
     choiceRow->addWidget(cmbChoice, 1);
@@ -210,19 +222,13 @@ void TCodeTitlesPage::buildControls() {
     wholeFileLayout->addWidget(gridCodedTitles, 1);
     wholeFileLayout->addLayout(choiceRow);
 
-    auto* lblCodingLevel = named<TLabel>(this, "lblCodingLevel");
-    cmbCodingLevel = named<QComboBox>(this, "cmbCodingLevel");
-    // An item a level, in the order of TCodingLevel; the occupation, as before levels could be chosen.
-    cmbCodingLevel->addItems({QString(), QString()});
-    cmbCodingLevel->setCurrentIndex(static_cast<int>(TCodingLevel::Occupation));
-    lblCodingLevel->setBuddy(cmbCodingLevel);
-    auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(lblCodingLevel);
-    levelRow->addWidget(cmbCodingLevel);
-    levelRow->addStretch();
-
+    // The two parts share the page's height in these shares whatever their grids hold, so
+    // that neither moves as suggestions and flags come and go.
+    for (TStringGrid* grid : {gridCodeSuggestions, gridCodedTitles}) {
+        grid->setSizePolicy(grid->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+        grid->setMinimumHeight(kGridMinimumHeight);
+    }
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(levelRow);
     layout->addWidget(oneTitle, 2);
     layout->addWidget(wholeFile, 3);
 
@@ -385,7 +391,6 @@ void TCodeTitlesPage::showFlags(const TCodingResult& result) {
         flags.append(
             text("MSG_CODE_AMBIGUOUS").arg(unitGroupText(result.suggestions[0]), unitGroupText(result.suggestions[1])));
     lblCodeFlags->setText(flags.join(u'\n'));
-    lblCodeFlags->setVisible(!flags.isEmpty());
 }
 
 QString TCodeTitlesPage::currentSuggestionCode() const {
