@@ -352,7 +352,7 @@ void TCodeTitlesPage::edtCodeTitleChange() {
         return;
     if (Trim(fLatestTitle).isEmpty()) {
         showSuggestions({});
-        lblCodeStatus->setText(coderNote());
+        lblCodeStatus->setText(coderNote()); // nothing typed: no "no suggestion" either
         return;
     }
     fTitleQueries->submit(fLatestTitle);

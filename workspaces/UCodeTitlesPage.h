@@ -29,8 +29,10 @@ class TWorkerSet;
 struct TCodedRow;
 
 // The Code Titles page: suggestions for one job title as it is typed, and a whole file of
-// titles coded on a worker, reviewed and saved. The coder's index is built on a worker once
-// the classification tree has loaded; until then the page says so.
+// titles coded on a worker, reviewed and saved. The code recorded, copied and opened is the
+// unit group's or the occupation's, as the level chosen on the page says. The coder's
+// index is built on a worker once the classification tree has loaded; until then the page
+// says so.
 class TCodeTitlesPage : public QWidget {
     Q_OBJECT
 

@@ -34,9 +34,9 @@ private:
 
 // Codes the job titles submitted to it as they are typed, one at a time, and hands each
 // result to the UI thread. A title is coded as typed (TTitleInput::Typing): its last word,
-// with no space after it, may be the start of a longer one. Only the latest title waits: one submitted while another is
-// coded replaces any still waiting, which is never answered. Lives as long as its owner keeps it, and must not outlive
-// the coder.
+// with no space after it, may be the start of a longer one. Only the latest title waits:
+// one submitted while another is coded replaces any still waiting, which is never
+// answered. Lives as long as its owner keeps it, and must not outlive the coder.
 class TTitleQueries final : public TThread {
     Q_OBJECT
 
