@@ -1,7 +1,9 @@
 // The Code Titles page of a started program, in each language: suggestions as a title is
-// typed (the latest text wins, nothing before the index is ready), opening a suggestion in
-// the tree, a whole file coded, cancelled, reviewed and saved, the bad files and save
-// targets refused, and reads that never end stopped by Cancel and by closing the window.
+// typed (unit groups with the occupation named in each, the word being typed cut short, the
+// latest text wins, nothing before the index is ready), the flags of an uncertain title,
+// opening a suggestion in the tree, the level coded to, a whole file coded, cancelled,
+// reviewed and saved, the bad files and save targets refused, and reads that never end
+// stopped by Cancel and by closing the window.
 
 #include "app/UMain.h"
 #include "coder/tasks/UCodedFile.h"
@@ -27,6 +29,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -37,8 +41,10 @@ namespace {
 
 constexpr int kViewPage = 0;
 constexpr int kCodeTitlesPage = 4;
+// Columns of the suggestions grid.
+constexpr int kGroup = 0, kGroupTitle = 1, kOccupation = 2, kChance = 4, kLabel = 5;
 // Columns of the coded file's grid.
-constexpr int kReview = 0, kInput = 2, kCode = 3, kTitle = 4, kScore = 5, kChosenBy = 8;
+constexpr int kReview = 0, kInput = 2, kCode = 3, kTitle = 4, kScore = 5, kFlag = 6, kSecond = 7, kChosenBy = 9;
 
 // How far this process has read the file, through a descriptor it holds on it; -1 while it
 // holds none.
@@ -92,6 +98,7 @@ enum class PageInput {
     EndlessHeader,  // a .csv whose first line goes on past the longest record read
 };
 Q_DECLARE_METATYPE(PageInput)
+Q_DECLARE_METATYPE(TCodingLevel)
 
 // A text file of one line that goes on for 512 MiB: long enough that its read is still under
 // way when the window has seen it start (NUL bytes, which cost no disk, are refused at once).
@@ -101,17 +108,25 @@ class CodeTitlesTests : public ProgramTests {
     Q_OBJECT
 
 public:
-    using ProgramTests::ProgramTests;
+    // The sample, and unit groups that leave some titles uncertain.
+    explicit CodeTitlesTests(TLanguage language) : ProgramTests(language, occupationRows(100, kUncertainTitles)) {}
 
 private:
     TCodeTitlesPage& page() const { return get<TCodeTitlesPage>("tabCodeTitles"); }
     TStringGrid& suggestions() const { return get<TStringGrid>("gridCodeSuggestions"); }
     TStringGrid& coded() const { return get<TStringGrid>("gridCodedTitles"); }
     QLineEdit& titleEdit() const { return get<QLineEdit>("edtCodeTitle"); }
+    QComboBox& level() const { return get<QComboBox>("cmbCodingLevel"); }
     QString titleOf(const QString& code) const {
+        for (const auto& [uncertain, englishTitle] : kUncertainTitles)
+            if (uncertain == code)
+                return language() == LangArabic ? "مهنة " + code : englishTitle; // as occupationRow has them
         const SampleOccupation& row = sampleOccupation(code);
         return language() == LangArabic ? row.arabicTitle : row.englishTitle;
     }
+    // A unit group as the page names it.
+    QString groupText(const QString& code) const { return code + ' ' + titleOf(code); }
+    void setLevel(TCodingLevel coded) { level().setCurrentIndex(static_cast<int>(coded)); }
     QString chosenBy(bool person) const { return text(person ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER"); }
 
     void showPage() {
@@ -121,11 +136,21 @@ private:
         QVERIFY(serveUntil([this] { return page().indexReady(); }));
         markProgramUsed();
     }
-    // Types a title and serves events until its suggestions are shown.
-    void typeTitle(const QString& title, const QString& firstCode) {
+    // Types a title and serves events until its suggestions are shown, the first naming the occupation.
+    void typeTitle(const QString& title, const QString& firstOccupation) {
         titleEdit().clear();
         typeText(&titleEdit(), title);
-        QVERIFY(serveUntil([&] { return suggestions().RowCount() > 1 && suggestions().Cells(0, 1) == firstCode; }));
+        QVERIFY(serveUntil(
+            [&] { return suggestions().RowCount() > 1 && suggestions().Cells(kOccupation, 1) == firstOccupation; }));
+    }
+    // Puts a title in the edit at once, as a paste does, and serves events until it is answered.
+    void pasteTitle(const QString& title) {
+        titleEdit().clear();
+        titleEdit().setText(title);
+        QVERIFY(serveUntil([&] {
+            return suggestions().RowCount() > 1 ||
+                   get<TLabel>("lblCodeStatus").text() == text("MSG_CODE_NO_SUGGESTION");
+        }));
     }
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = fDir.filePath(name);
@@ -182,26 +207,86 @@ private slots:
         showPage();
     }
 
+    // The first suggestion: its unit group, the occupation named in it (none when only the
+    // group's own title matched), the group's chance and the text that matched.
     void typingRanks_data() {
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("unitGroup");
+        QTest::addColumn<QString>("occupation");
         QTest::newRow("two words") << "theatre nurse"
+                                   << "2221"
                                    << "2221013";
         QTest::newRow("index style") << "nurse, clinic"
+                                     << "2221"
                                      << "2221021";
         QTest::newRow("one word") << "Midwife"
+                                  << "2222"
                                   << "2222015";
+        QTest::newRow("the unit group's own title") << "plumbers"
+                                                    << "7126" << QString();
     }
     void typingRanks() {
         QFETCH(QString, title);
-        QFETCH(QString, code);
-        typeTitle(title, code);
+        QFETCH(QString, unitGroup);
+        QFETCH(QString, occupation);
+        typeTitle(title, occupation);
         const QStringList first = gridRow(suggestions(), 1);
-        QCOMPARE(first.at(1), titleOf(code));
-        QCOMPARE(first.at(2), titleOf(code.left(4)));
-        QVERIFY(first.at(3).toInt() > 0);
-        QVERIFY(!first.at(4).isEmpty());
+        QCOMPARE(first.mid(0, 4), (QStringList{unitGroup, titleOf(unitGroup), occupation,
+                                               occupation.isEmpty() ? QString() : titleOf(occupation)}));
+        QCOMPARE(suggestions().Cells(kGroup, 0), text("MSG_CODE_COL_UNIT_GROUP"));
+        // The score says what it is.
+        QCOMPARE(suggestions().model()->headerData(kChance, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 text("MSG_CODE_SCORE_HINT"));
+        QVERIFY(first.at(kChance).toInt() > 0);
+        QVERIFY(!first.at(kLabel).isEmpty());
         QVERIFY(suggestions().RowCount() <= 11);
+        // Each row is a unit group of its own.
+        const QStringList groups = gridColumn(suggestions(), kGroup);
+        QCOMPARE(QSet<QString>(groups.begin(), groups.end()).size(), groups.size());
+    }
+
+    // The word being typed also stands for the words it begins, unless a space ends it:
+    // the title reaches the coder as typed.
+    void aWordBeingTypedIsCutShort_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("unitGroup"); // the first suggested, empty for none
+        QTest::newRow("cut short") << "mi"
+                                   << "2222";
+        QTest::newRow("ended by a space") << "mi " << QString();
+        QTest::newRow("cut short after a whole word") << "taxi dr"
+                                                      << "8322";
+    }
+    void aWordBeingTypedIsCutShort() {
+        QFETCH(QString, title);
+        QFETCH(QString, unitGroup);
+        pasteTitle(title);
+        QCOMPARE(suggestions().RowCount() > 1 ? suggestions().Cells(kGroup, 1) : QString(), unitGroup);
+    }
+
+    // An uncertain title says so beside its suggestions: one that fits many unit groups
+    // needs more detail; one whose first two groups are nearly tied names both.
+    void flagsAreShown_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("flag"); // the catalogue key, empty for none
+        QTest::newRow("vague") << "driver"
+                               << "MSG_CODE_NEEDS_DETAIL";
+        QTest::newRow("ambiguous") << "chauffeur"
+                                   << "MSG_CODE_AMBIGUOUS";
+        QTest::newRow("clear") << "taxi driver" << QString();
+    }
+    void flagsAreShown() {
+        QFETCH(QString, title);
+        QFETCH(QString, flag);
+        pasteTitle(title);
+        QVERIFY(suggestions().RowCount() > 2);
+        QString expected = flag.isEmpty() ? QString() : text(flag);
+        if (flag == "MSG_CODE_AMBIGUOUS")
+            expected =
+                expected.arg(groupText(suggestions().Cells(kGroup, 1)), groupText(suggestions().Cells(kGroup, 2)));
+        const auto& flags = get<TLabel>("lblCodeFlags");
+        QCOMPARE(flags.text(), expected);
+        for (int row = 1; row < suggestions().RowCount(); ++row)
+            QCOMPARE(suggestions().Cells(kGroupTitle, row), titleOf(suggestions().Cells(kGroup, row)));
     }
 
     void answersOnceTheIndexIsReady() {
@@ -215,7 +300,7 @@ private slots:
         QCOMPARE(suggestions().RowCount(), 1);
         QVERIFY(gate.serveNext());
         QVERIFY(serveUntil([this] { return suggestions().RowCount() > 1; }));
-        QCOMPARE(suggestions().Cells(0, 1), "2222015");
+        QCOMPARE(suggestions().Cells(kOccupation, 1), "2222015");
     }
 
     void latestTextWins() {
@@ -228,7 +313,7 @@ private slots:
         QVERIFY(gate.serveNext());
         QCOMPARE(suggestions().RowCount(), 1); // the answer for "m" was dropped
         QVERIFY(gate.serveNext());
-        QCOMPARE(suggestions().Cells(0, 1), "2221013");
+        QCOMPARE(suggestions().Cells(kOccupation, 1), "2221013");
     }
 
     void openingASuggestion_data() {
@@ -252,13 +337,56 @@ private slots:
         QCOMPARE(get<QLineEdit>("edtOccCode").text(), "2221021");
     }
 
+    // Ctrl+C copies the code at the level coded to.
+    void ctrlCCopiesTheCode_data() {
+        QTest::addColumn<TCodingLevel>("codedTo");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("occupation") << TCodingLevel::Occupation << "2221032";
+        QTest::newRow("unit group") << TCodingLevel::UnitGroup << "2221";
+    }
     void ctrlCCopiesTheCode() {
+        QFETCH(TCodingLevel, codedTo);
+        QFETCH(QString, code);
+        setLevel(codedTo);
         typeTitle("community nurse", "2221032");
         suggestions().setFocus();
         suggestions().setCurrentIndex(suggestions().model()->index(0, 1));
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&suggestions(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), "2221032");
+        setLevel(TCodingLevel::Occupation);
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
+    }
+
+    // The code recorded for a row follows the level coded to, while it is the coder's
+    // choice: in the grid, in the choice list and in the saved file. A person's choice stays.
+    void theLevelChoosesTheCodeRecorded_data() {
+        QTest::addColumn<TCodingLevel>("codedTo");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("occupation") << TCodingLevel::Occupation << QStringList{"2221013", "7126", "2221021"};
+        QTest::newRow("unit group") << TCodingLevel::UnitGroup << QStringList{"2221", "7126", "2221021"};
+    }
+    void theLevelChoosesTheCodeRecorded() {
+        QFETCH(TCodingLevel, codedTo);
+        QFETCH(QStringList, codes);
+        QCOMPARE(level().currentIndex(), static_cast<int>(TCodingLevel::Occupation)); // the default
+        codeFile(writeFile("levels.txt", "Theatre nurse\nplumbers\nMidwife\n"), -1);
+        selectCodedRow(3);
+        get<QComboBox>("cmbChoice").setEditText("2221021");
+        QTest::mouseClick(&get<QPushButton>("btnApplyChoice"), Qt::LeftButton);
+        setLevel(codedTo);
+        QCOMPARE(gridColumn(coded(), kCode), codes);
+        QCOMPARE(coded().Cells(kTitle, 1), titleOf(codes.first()));
+        selectCodedRow(1);
+        QCOMPARE(get<QComboBox>("cmbChoice").itemData(0).toString(), codes.first());
+        const QString path = fDir.filePath("levels.csv");
+        QVERIFY(page().saveCodedFile(path));
+        setLevel(TCodingLevel::Occupation);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QStringList savedCodes;
+        for (const QByteArray& line : saved.readAll().split('\n').mid(1, 3))
+            savedCodes.append(QString::fromUtf8(line.split(',').at(1)));
+        QCOMPARE(savedCodes, codes);
     }
 
     void aFileIsCoded_data() {
@@ -313,6 +441,30 @@ private slots:
                  text("MSG_CODE_FILE_DONE").replace("%d", QString::number(rows)));
     }
 
+    // The flags of a file's titles, in the frame's words in the grid and in English words in
+    // the saved file; the other suggestions are unit groups.
+    void aFileKeepsTheFlags() {
+        codeFile(writeFile("flags.txt", "driver\nchauffeur\ntaxi driver\n"), -1);
+        QCOMPARE(gridColumn(coded(), kFlag),
+                 (QStringList{text("MSG_CODE_FLAG_NEEDS_DETAIL"), text("MSG_CODE_FLAG_AMBIGUOUS"), QString()}));
+        for (int row = 1; row <= 3; ++row) {
+            const QRegularExpressionMatch second =
+                QRegularExpression(R"(^(\d{4}) (.+) \((\d+)\)$)").match(coded().Cells(kSecond, row));
+            QVERIFY2(second.hasMatch(), qPrintable(coded().Cells(kSecond, row)));
+            QCOMPARE(second.captured(2), titleOf(second.captured(1)));
+            QVERIFY(second.captured(3).toInt() <= coded().Cells(kScore, row).toInt());
+        }
+        const QString path = fDir.filePath("flags.csv");
+        QVERIFY(page().saveCodedFile(path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = saved.readAll().split('\n');
+        QVERIFY(lines.first().endsWith(",chosen_by,flag\r"));
+        QVERIFY2(lines.at(1).endsWith(",coder,needs more detail\r"), lines.at(1));
+        QVERIFY2(lines.at(2).endsWith(",coder,ambiguous\r"), lines.at(2));
+        QVERIFY2(lines.at(3).endsWith(",coder,\r"), lines.at(3));
+    }
+
     void aChangedChoiceIsSaved() {
         codeFile(writeFile("two.txt", "Theatre nurse\nMidwife\n"), -1);
         QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2221013", "2222015"}));
@@ -341,9 +493,9 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray expected =
             "\xEF\xBB\xBF"
-            "input,code,title,score,chosen_by\r\n" +
-            QStringLiteral("Theatre nurse,2221021,%1,%2,person\r\n").arg(titleOf("2221021"), score).toUtf8() +
-            QStringLiteral("Midwife,2222015,%1,%2,coder\r\n").arg(titleOf("2222015"), midwifeScore).toUtf8();
+            "input,code,title,score,chosen_by,flag\r\n" +
+            QStringLiteral("Theatre nurse,2221021,%1,%2,person,\r\n").arg(titleOf("2221021"), score).toUtf8() +
+            QStringLiteral("Midwife,2222015,%1,%2,coder,\r\n").arg(titleOf("2222015"), midwifeScore).toUtf8();
         QCOMPARE(saved.readAll(), expected);
         QVERIFY(QDir(fDir.path()).entryList(QDir::Files).filter("coded").size() == 1); // no temporary left
     }
@@ -482,13 +634,15 @@ private slots:
         QVERIFY(page().saveCodedFile(path));
         const auto codedAs = [this](int row) {
             return QStringList{coded().Cells(kCode, row), coded().Cells(kTitle, row), coded().Cells(kScore, row),
-                               "coder"};
+                               "coder", ""};
         };
         const QByteArray expected =
-            "\xEF\xBB\xBF" + csvLine({"id", "job", "extra_1", "extra_2", "code", "title", "score", "chosen_by"}) +
+            "\xEF\xBB\xBF" +
+            csvLine({"id", "job", "extra_1", "extra_2", "code", "title", "score", "chosen_by", "flag"}) +
             csvLine(QStringList{"1", "Midwife", "night", "ward 3"} + codedAs(1)) +
             csvLine(QStringList{"2", "Theatre nurse", "", ""} + codedAs(2)) +
-            csvLine(QStringList{"3", "Midwife", "day", ""} + codedAs(3)) + csvLine({"4", "", "", "", "", "", "", ""});
+            csvLine(QStringList{"3", "Midwife", "day", ""} + codedAs(3)) +
+            csvLine({"4", "", "", "", "", "", "", "", ""});
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), expected);

@@ -52,6 +52,37 @@ const QString kUnreadableLabels =
                    "insert into sqlite_master values ('table', 'occupation_label', 'occupation_label', 0,"
                    " 'create virtual table occupation_label using missing_module(code, lang, label)');");
 
+// The output with each row's score written as '#' when it is 0 to 100: the scores are
+// the ranking's to fit; the rest of the output is exact.
+QByteArray maskScores(const QByteArray& csv) {
+    constexpr int kScoreField = 5;
+    QByteArray masked, score;
+    int field = 0;
+    bool quoted = false, header = true;
+    const auto endScore = [&] {
+        bool number = false;
+        const int value = score.toInt(&number);
+        masked += score.isEmpty() ? QByteArray() : number && value >= 0 && value <= 100 ? "#" : "!" + score;
+        score.clear();
+    };
+    for (const char c : csv) {
+        quoted ^= c == '"';
+        if (!header && !quoted && field == kScoreField && c != ',') {
+            score += c;
+            continue;
+        }
+        if (!quoted && c == ',' && field++ == kScoreField && !header)
+            endScore();
+        if (!quoted && c == '\n') {
+            field = 0;
+            header = false;
+        }
+        masked += c;
+    }
+    endScore(); // output cut off inside a score
+    return masked;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TOutput)
@@ -120,13 +151,13 @@ private slots:
         const TRun result = run({"--database", fFixture.path(), "--top", "2"},
                                 "Accountant, chartered\nthe senior\n\nlorry driver\r\nسائق شاحنه\n");
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("line,input,rank,code,unit_group,score,label\r\n"
-                                        "1,\"Accountant, chartered\",1,2411024,2411,100,Chartered accountant\r\n"
-                                        "1,\"Accountant, chartered\",2,2411014,2411,64,Accountant\r\n"
-                                        "2,the senior,,,,,\r\n"
-                                        "3,,,,,,\r\n"
-                                        "4,lorry driver,1,8332012,8332,85,\"lorry driver, \"\"heavy\"\" goods\"\r\n"
-                                        "5,سائق شاحنه,1,8332012,8332,100,سائق شاحنة\r\n"));
+        QCOMPARE(maskScores(result.out),
+                 QByteArray("line,input,rank,code,unit_group,score,label,flag\r\n"
+                            "1,\"Accountant, chartered\",1,2411024,2411,#,Chartered accountant,\r\n"
+                            "2,the senior,,,,,,\r\n"
+                            "3,,,,,,,\r\n"
+                            "4,lorry driver,1,8332012,8332,#,\"lorry driver, \"\"heavy\"\" goods\",\r\n"
+                            "5,سائق شاحنه,1,8332012,8332,#,سائق شاحنة,\r\n"));
         QCOMPARE(result.err, QByteArray("velmora-code: (standard input):3: the title is empty\n"));
     }
 
@@ -148,7 +179,7 @@ private slots:
         QFETCH(QByteArray, input);
         const TRun result = run({"--database", fFixture.path(), "--top", "1", writeInput("titles.txt", input)});
         QCOMPARE(result.exitCode, 0);
-        QVERIFY2(result.out.endsWith(QString("1,محاسب,1,2411014,2411,100,محاسب\r\n").toUtf8()), result.out);
+        QVERIFY2(maskScores(result.out).endsWith(QString("1,محاسب,1,2411014,2411,#,محاسب,\r\n").toUtf8()), result.out);
     }
 
     // A field with a quoted line break is one title, its words coded as if on one line; the
@@ -160,10 +191,10 @@ private slots:
                                                        "9\r\n");
         const TRun result = run({"--database", fFixture.path(), "--top", "1", "--column", "title", input});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("line,input,rank,code,unit_group,score,label\r\n"
-                                        "1,\"Truck\ndriver\",1,8332012,8332,98,Truck driver\r\n"
-                                        "2,cook,1,5120012,5120,97,Cook\r\n"
-                                        "3,,,,,,\r\n"));
+        QCOMPARE(maskScores(result.out), QByteArray("line,input,rank,code,unit_group,score,label,flag\r\n"
+                                                    "1,\"Truck\ndriver\",1,8332012,8332,#,Truck driver,\r\n"
+                                                    "2,cook,1,5120012,5120,#,Cook,\r\n"
+                                                    "3,,,,,,,\r\n"));
         QVERIFY2(result.err.contains(":3: the row has no field for column \"title\""), result.err);
     }
 
@@ -179,7 +210,7 @@ private slots:
         const QList<QByteArray> rows = result.out.split('\n');
         QCOMPARE(rows.size(), 7); // the header, five rows, the empty text after the last line end
         QVERIFY(rows.at(1).startsWith("1,cook,1,5120012"));
-        QVERIFY(rows.at(2).endsWith(",,,,,\r"));
+        QVERIFY(rows.at(2).endsWith(",,,,,,\r"));
         QVERIFY(rows.at(5).startsWith("5,cook,1,5120012"));
         QCOMPARE(result.err, QByteArray("velmora-code: (standard input):2: the title is 201 characters long; at most "
                                         "200 are taken\n"
@@ -210,6 +241,10 @@ private slots:
         QTest::newRow("top without number")
             << QStringList{"--database", db, "--top"} << 2 << "option '--top' requires an argument";
         QTest::newRow("two inputs") << QStringList{"--database", db, "a", "b"} << 2 << "extra operand 'b'";
+        QTest::newRow("unknown level") << QStringList{"--database", db, "--level", "major-group"} << 2
+                                       << "invalid level 'major-group'";
+        QTest::newRow("level without value")
+            << QStringList{"--database", db, "--level"} << 2 << "option '--level' requires an argument";
     }
     void exitStatus() {
         QFETCH(QStringList, arguments);
@@ -242,15 +277,13 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("error");
         QTest::addColumn<QByteArray>("written"); // standard output, or the limited file
-        const QByteArray header = "line,input,rank,code,unit_group,score,label\r\n";
-        // The fixture's one occupation matched whole: its score is what the fitted weights give.
-        const QByteArray codedCook = ",1,5120012,5120,97,Cook\r\n";
-        const QByteArray cook = header + "1,cook" + codedCook;
+        const QByteArray header = "line,input,rank,code,unit_group,score,label,flag\r\n";
+        const QByteArray cook = header + "1,cook,1,5120012,5120,#,Cook,\r\n";
         const QStringList coding{"--database", "@cook", "--top", "1"};
         QByteArray manyCooks, manyRows = header;
         for (int line = 1; line <= 100; ++line) {
             manyCooks += "cook\n";
-            manyRows += QByteArray::number(line) + ",cook" + codedCook;
+            manyRows += QByteArray::number(line) + ",cook,1,5120012,5120,#,Cook,\r\n";
         }
         const auto cannotWrite = [](const char* cause) {
             return QByteArray("velmora-code: cannot write the output: ") + cause + '\n';
@@ -278,7 +311,7 @@ private slots:
         QTest::newRow("empty occupation table")
             << QStringList{"--database", "@empty"} << QByteArray("cook\n") << TOutput::Pipe << 0
             << QByteArray("velmora-code: warning: the occupation table is empty: no title can be coded\n")
-            << header + "1,cook,,,,,\r\n";
+            << header + "1,cook,,,,,,\r\n";
         QTest::newRow("database error, a line each part")
             << QStringList{"--database", "@dir/text.txt"} << QByteArray("cook\n") << TOutput::Pipe << 1
             << QByteArray("velmora-code: @dir/text.txt: cannot read the database: Error executing SQL.\n"
@@ -287,7 +320,7 @@ private slots:
                           "not a database\n")
             << QByteArray();
         QTest::newRow("a title matching only a major group")
-            << coding << QByteArray("7\n") << TOutput::Pipe << 0 << QByteArray() << header + "1,7,,,,,\r\n";
+            << coding << QByteArray("7\n") << TOutput::Pipe << 0 << QByteArray() << header + "1,7,,,,,,\r\n";
         // What the titles reader makes of awkward input, as the command line reports it.
         const QStringList csv = coding + QStringList{"--column", "title"};
         const auto stdinSays = [](const char* message) {
@@ -303,7 +336,7 @@ private slots:
             << stdinSays(", line 1: the header names the column \"title\" twice") << header;
         QTest::newRow("CSV: blanks kept in the output, folded for coding")
             << csv << QByteArray("id,title\n1,\tcook \n") << TOutput::Pipe << 0 << QByteArray()
-            << header + "1,\"\tcook \"" + codedCook;
+            << header + "1,\"\tcook \",1,5120012,5120,#,Cook,\r\n";
         QTest::newRow("UTF-16 without a byte-order mark")
             << coding << QByteArray("c\0o\0o\0k\0\n\0", 10) << TOutput::Pipe << 1
             << stdinSays(": the file looks like UTF-16 text without a byte-order mark; save it as UTF-8") << header;
@@ -311,17 +344,15 @@ private slots:
             << coding << QByteArray("\xFF\xFE\0\0c\0\0\0\n\0\0\0", 12) << TOutput::Pipe << 1
             << stdinSays(": the file is UTF-32 text; save it as UTF-8") << header;
         QTest::newRow("lone CR line ends") << coding << QByteArray("cook\rcook\r") << TOutput::Pipe << 0 << QByteArray()
-                                           << cook + "2,cook" + codedCook;
+                                           << cook + "2,cook,1,5120012,5120,#,Cook,\r\n";
         QTest::newRow("a character cut off at the end")
             << coding << QByteArray("cook\n\xD9") << TOutput::Pipe << 0
-            << stdinSays(":2: the input ends in the middle of a character") << cook + "2,\xEF\xBF\xBD,,,,,\r\n";
+            << stdinSays(":2: the input ends in the middle of a character") << cook + "2,\xEF\xBF\xBD,,,,,,\r\n";
         QTest::newRow("NUL in a title")
             << coding << QByteArray("cook\0chef\ncook\n", 15) << TOutput::Pipe << 0
             << QByteArray("velmora-code: (standard input):1: the title holds a control character (U+0000)\n")
-            << header +
-                   "1,cook\xEF\xBF\xBD"
-                   "chef,,,,,\r\n2,cook" +
-                   codedCook;
+            << header + "1,cook\xEF\xBF\xBD"
+                        "chef,,,,,,\r\n2,cook,1,5120012,5120,#,Cook,\r\n";
     }
     void failureSurfaces() {
         QFETCH(QStringList, arguments);
@@ -350,16 +381,74 @@ private slots:
         QCOMPARE(result.err, error);
         if (output == TOutput::SizeLimit) {
             QVERIFY(written.size() > qsizetype(kSizeLimit));
-            QCOMPARE(result.out, written.left(qsizetype(kSizeLimit)));
+            QCOMPARE(result.out.size(), qsizetype(kSizeLimit));
+            QVERIFY2(written.startsWith(maskScores(result.out)), result.out);
         } else if (output == TOutput::Pipe) {
-            QCOMPARE(result.out, written);
+            QCOMPARE(maskScores(result.out), written);
         }
+    }
+
+    // The code column at each level: the occupation named in the unit group, or the unit
+    // group itself; a group matched only by its own title names no occupation.
+    void levelChoosesTheCode_data() {
+        QTest::addColumn<QStringList>("level");
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("unitGroup");
+        QTest::newRow("occupation by default")
+            << QStringList{} << QByteArray("taxi driver") << QByteArray("8322011") << QByteArray("8322");
+        QTest::newRow("occupation") << QStringList{"--level", "occupation"} << QByteArray("taxi driver")
+                                    << QByteArray("8322011") << QByteArray("8322");
+        QTest::newRow("unit group") << QStringList{"--level=unit-group"} << QByteArray("taxi driver")
+                                    << QByteArray("8322") << QByteArray("8322");
+        QTest::newRow("unit group, short option")
+            << QStringList{"-l", "unit-group"} << QByteArray("taxi driver") << QByteArray("8322") << QByteArray("8322");
+        QTest::newRow("no occupation named, at occupation level")
+            << QStringList{"--level", "occupation"} << QByteArray("plumbers") << QByteArray("7126")
+            << QByteArray("7126");
+    }
+    void levelChoosesTheCode() {
+        QFETCH(QStringList, level);
+        QFETCH(QByteArray, title);
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, unitGroup);
+        const FixtureDatabase uncertain(kClassificationSchema + occupationRows(1, kUncertainTitles));
+        const TRun result = run(QStringList{"--database", uncertain.path(), "--top", "1"} + level, title + '\n');
+        QCOMPARE(result.exitCode, 0);
+        const QList<QByteArray> row = maskScores(result.out).split('\n').at(1).split(',');
+        QCOMPARE(row.mid(0, 6), (QList<QByteArray>{"1", title, "1", code, unitGroup, "#"}));
+    }
+
+    // The flags of a title on each of its rows, in the same English words for any title.
+    void flagsOnEveryRow_data() {
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QByteArray>("flag");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("vague: four unit groups alike") << QByteArray("driver") << QByteArray("needs more detail") << 3;
+        QTest::newRow("ambiguous: two identical titles") << QByteArray("chauffeur") << QByteArray("ambiguous") << 2;
+        QTest::newRow("clear") << QByteArray("plumbers") << QByteArray() << 1;
+        QTest::newRow("no suggestion") << QByteArray("zzzz") << QByteArray() << 1;
+    }
+    void flagsOnEveryRow() {
+        QFETCH(QByteArray, title);
+        QFETCH(QByteArray, flag);
+        QFETCH(int, rows);
+        const FixtureDatabase uncertain(kClassificationSchema + occupationRows(1, kUncertainTitles));
+        const TRun result = run({"--database", uncertain.path(), "--top", "3"}, title + '\n');
+        QCOMPARE(result.exitCode, 0);
+        QList<QByteArray> lines = result.out.split('\n');
+        QCOMPARE(lines.takeFirst(), "line,input,rank,code,unit_group,score,label,flag\r");
+        QCOMPARE(lines.takeLast(), QByteArray()); // after the last line end
+        QCOMPARE(lines.size(), rows);
+        for (const QByteArray& line : lines)
+            QVERIFY2(line.startsWith("1," + title + ',') && line.endsWith(',' + flag + '\r'), line);
     }
 
     void helpAndVersion() {
         const TRun help = run({"--help"});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.out.startsWith("Usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]\n"));
+        QVERIFY(help.out.startsWith(
+            "Usage: velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] [INPUT]\n"));
         QVERIFY(help.err.isEmpty());
         const TRun version = run({"--version"});
         QCOMPARE(version.exitCode, 0);

@@ -149,10 +149,15 @@ public:
     void setColumnCount(int count) {
         beginResetModel();
         fHeaders.resize(static_cast<size_t>(count));
+        fHints.resize(static_cast<size_t>(count));
         endResetModel();
     }
     void setHeader(int column, const QString& text) {
         fHeaders[static_cast<size_t>(column)] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+    void setHint(int column, const QString& hint) {
+        fHints[static_cast<size_t>(column)] = hint;
         emit headerDataChanged(Qt::Horizontal, column, column);
     }
 
@@ -166,14 +171,17 @@ public:
         return shownText(fRows->cell(index.row(), index.column()));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        return header(section);
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return header(section);
+        if (orientation == Qt::Horizontal && (role == Qt::ToolTipRole || role == Qt::StatusTipRole))
+            return fHints[static_cast<size_t>(section)];
+        return QAbstractTableModel::headerData(section, orientation, role);
     }
 
 private:
     std::unique_ptr<TGridRows> fRows;
     std::vector<QString> fHeaders = std::vector<QString>(4);
+    std::vector<QString> fHints = std::vector<QString>(4); // by column, what its header means
 };
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make_unique<TStringGridModel>()) {
@@ -217,6 +225,8 @@ QString TStringGrid::Cells(int column, int row) const {
 }
 
 void TStringGrid::setHeaderCell(int column, const QString& text) { fModel->setHeader(column, text); }
+
+void TStringGrid::setHeaderHint(int column, const QString& hint) { fModel->setHint(column, hint); }
 
 void TStringGrid::setColWidth(int column, int width) { horizontalHeader()->resizeSection(column, width); }
 

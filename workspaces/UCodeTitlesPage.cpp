@@ -30,19 +30,34 @@ namespace {
 
 constexpr int kSuggestionsShown = 10;
 constexpr int kDefaultReviewThreshold = 50;
+constexpr int kGridMinimumHeight = 90; // the header and three rows
 
 // The columns of the suggestions grid and of the coded file's grid.
-enum TSuggestionColumn { scCode, scTitle, scUnitGroup, scScore, scLabel, scColumns };
-enum TCodedColumn { ccReview, ccLine, ccInput, ccCode, ccTitle, ccScore, ccSecond, ccThird, ccChosenBy, ccColumns };
+enum TSuggestionColumn { scUnitGroup, scUnitGroupTitle, scOccupation, scOccupationTitle, scScore, scLabel, scColumns };
+enum TCodedColumn {
+    ccReview,
+    ccLine,
+    ccInput,
+    ccCode,
+    ccTitle,
+    ccScore,
+    ccFlag,
+    ccSecond,
+    ccThird,
+    ccChosenBy,
+    ccColumns
+};
 
 const std::array<const char*, scColumns> kSuggestionHeaderKeys{
-    "MSG_CODE_COL_CODE", "MSG_CODE_COL_TITLE", "MSG_CODE_COL_UNIT_GROUP", "MSG_CODE_COL_SCORE", "MSG_CODE_COL_LABEL"};
+    "MSG_CODE_COL_UNIT_GROUP", "MSG_CODE_COL_UNIT_GROUP_TITLE",
+    "MSG_CODE_COL_OCCUPATION", "MSG_CODE_COL_OCCUPATION_TITLE",
+    "MSG_CODE_COL_SCORE",      "MSG_CODE_COL_LABEL"};
 const std::array<const char*, ccColumns> kCodedHeaderKeys{
-    "MSG_CODE_COL_REVIEW", "MSG_CODE_COL_LINE",   "MSG_CODE_COL_INPUT", "MSG_CODE_COL_CODE",     "MSG_CODE_COL_TITLE",
-    "MSG_CODE_COL_SCORE",  "MSG_CODE_COL_SECOND", "MSG_CODE_COL_THIRD", "MSG_CODE_COL_CHOSEN_BY"};
+    "MSG_CODE_COL_REVIEW", "MSG_CODE_COL_LINE", "MSG_CODE_COL_INPUT",  "MSG_CODE_COL_CODE",  "MSG_CODE_COL_TITLE",
+    "MSG_CODE_COL_SCORE",  "MSG_CODE_COL_FLAG", "MSG_CODE_COL_SECOND", "MSG_CODE_COL_THIRD", "MSG_CODE_COL_CHOSEN_BY"};
 // The suggestions fit the page at its first size: the matched label is seen without scrolling.
-const std::array<int, scColumns> kSuggestionWidths{70, 195, 165, 50, 170};
-const std::array<int, ccColumns> kCodedWidths{60, 45, 180, 70, 180, 50, 150, 150, 80};
+const std::array<int, scColumns> kSuggestionWidths{95, 175, 80, 150, 60, 150};
+const std::array<int, ccColumns> kCodedWidths{60, 45, 170, 70, 170, 55, 125, 190, 190, 80};
 
 // Rows of texts made once.
 class TTextRows final : public TGridRows {
@@ -59,6 +74,14 @@ template <class Control> Control* named(QWidget* parent, const char* name) {
     auto* control = new Control(parent);
     control->setObjectName(QString::fromLatin1(name));
     return control;
+}
+
+// The code a row records when the coder's first suggestion is taken.
+void takeFirstSuggestion(TCodedRow& row, TCodingLevel level) {
+    if (row.byPerson || row.suggestions.empty())
+        return;
+    row.code = row.suggestions.front().codeAt(level);
+    row.score = row.suggestions.front().score;
 }
 
 bool needsReview(const TCodedRow& row, int threshold) {
@@ -120,6 +143,11 @@ void TCodeTitlesPage::buildControls() {
     edtCodeTitle->setMaxLength(TTitleCoder::kMaxTitleLength);
     lblCodeTitle->setBuddy(edtCodeTitle);
     lblCodeStatus = named<TLabel>(oneTitle, "lblCodeStatus");
+    lblCodeFlags = named<TLabel>(oneTitle, "lblCodeFlags");
+    lblCodeFlags->setWordWrap(true);
+    QFont flagsFont = lblCodeFlags->font();
+    flagsFont.setBold(true);
+    lblCodeFlags->setFont(flagsFont);
     gridCodeSuggestions = named<TStringGrid>(oneTitle, "gridCodeSuggestions");
     gridCodeSuggestions->setColCount(scColumns);
     gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
@@ -127,9 +155,14 @@ void TCodeTitlesPage::buildControls() {
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(lblCodeTitle);
     titleRow->addWidget(edtCodeTitle, 1);
+    // The flags share the status's line, which is there when both are empty: the
+    // suggestions do not move as a title is typed.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(lblCodeStatus);
+    statusRow->addWidget(lblCodeFlags, 1);
     auto* oneTitleLayout = new QVBoxLayout(oneTitle);
     oneTitleLayout->addLayout(titleRow);
-    oneTitleLayout->addWidget(lblCodeStatus);
+    oneTitleLayout->addLayout(statusRow);
     oneTitleLayout->addWidget(gridCodeSuggestions, 1);
 
     auto* wholeFile = named<QGroupBox>(this, "GroupBox8");
@@ -147,6 +180,12 @@ void TCodeTitlesPage::buildControls() {
     edtReviewThreshold->setValue(kDefaultReviewThreshold);
     lblReviewThreshold->setBuddy(edtReviewThreshold);
     lblReviewCount = named<TLabel>(wholeFile, "lblReviewCount");
+    auto* lblCodingLevel = named<TLabel>(wholeFile, "lblCodingLevel");
+    cmbCodingLevel = named<QComboBox>(wholeFile, "cmbCodingLevel");
+    // An item a level, in the order of TCodingLevel; the occupation, as before levels could be chosen.
+    cmbCodingLevel->addItems({QString(), QString()});
+    cmbCodingLevel->setCurrentIndex(static_cast<int>(TCodingLevel::Occupation));
+    lblCodingLevel->setBuddy(cmbCodingLevel);
     gridCodedTitles = named<TStringGrid>(wholeFile, "gridCodedTitles");
     gridCodedTitles->setColCount(ccColumns);
     gridCodedTitles->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
@@ -169,6 +208,8 @@ void TCodeTitlesPage::buildControls() {
     reviewRow->addWidget(edtReviewThreshold);
     reviewRow->addWidget(lblReviewCount);
     reviewRow->addStretch();
+    reviewRow->addWidget(lblCodingLevel);
+    reviewRow->addWidget(cmbCodingLevel);
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addWidget(lblChoice);
     choiceRow->addWidget(cmbChoice, 1);
@@ -181,6 +222,12 @@ void TCodeTitlesPage::buildControls() {
     wholeFileLayout->addWidget(gridCodedTitles, 1);
     wholeFileLayout->addLayout(choiceRow);
 
+    // The two parts share the page's height in these shares whatever their grids hold, so
+    // that neither moves as suggestions and flags come and go.
+    for (TStringGrid* grid : {gridCodeSuggestions, gridCodedTitles}) {
+        grid->setSizePolicy(grid->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+        grid->setMinimumHeight(kGridMinimumHeight);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(oneTitle, 2);
     layout->addWidget(wholeFile, 3);
@@ -196,6 +243,7 @@ void TCodeTitlesPage::buildControls() {
     connect(btnSaveCoded, &QPushButton::clicked, this, guarded([this] { btnSaveCodedClick(); }));
     connect(btnApplyChoice, &QPushButton::clicked, this, guarded([this] { btnApplyChoiceClick(); }));
     connect(edtReviewThreshold, &QSpinBox::valueChanged, this, guarded([this] { updateReview(); }));
+    connect(cmbCodingLevel, &QComboBox::currentIndexChanged, this, guarded([this] { codingLevelChanged(); }));
     connect(gridCodedTitles->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded([this] { codedRowChanged(); }));
     setCodingControls(false);
@@ -210,6 +258,7 @@ void TCodeTitlesPage::prepare() {
         {btnCancelCoding, "MSG_CODE_CANCEL"},
         {findChild<TLabel*>(QStringLiteral("lblReviewThreshold")), "MSG_CODE_REVIEW_THRESHOLD"},
         {findChild<TLabel*>(QStringLiteral("lblChoice")), "MSG_CODE_CHOICE"},
+        {findChild<TLabel*>(QStringLiteral("lblCodingLevel")), "MSG_CODE_LEVEL"},
         {btnApplyChoice, "MSG_CODE_APPLY_CHOICE"},
         {btnSaveCoded, "MSG_CODE_SAVE_FILE"},
     };
@@ -229,6 +278,13 @@ void TCodeTitlesPage::prepare() {
         gridCodedTitles->setHeaderCell(column, text(kCodedHeaderKeys[static_cast<size_t>(column)]));
         gridCodedTitles->setColWidth(column, kCodedWidths[static_cast<size_t>(column)]);
     }
+    // Every score the page shows is a unit group's chance of being right.
+    const QString scoreHint = text("MSG_CODE_SCORE_HINT");
+    gridCodeSuggestions->setHeaderHint(scScore, scoreHint);
+    gridCodedTitles->setHeaderHint(ccScore, scoreHint);
+    edtReviewThreshold->setToolTip(scoreHint);
+    cmbCodingLevel->setItemText(static_cast<int>(TCodingLevel::UnitGroup), text("MSG_CODE_LEVEL_UNIT_GROUP"));
+    cmbCodingLevel->setItemText(static_cast<int>(TCodingLevel::Occupation), text("MSG_CODE_LEVEL_OCCUPATION"));
     lblCodeStatus->setText(text("MSG_CODE_INDEX_BUILDING"));
 }
 
@@ -272,6 +328,22 @@ QString TCodeTitlesPage::titleOf(const QString& code) const {
     return fLanguage == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
 }
 
+QString TCodeTitlesPage::unitGroupText(const TCodeSuggestion& suggestion) const {
+    return suggestion.unitGroup + u' ' + titleOf(suggestion.unitGroup);
+}
+
+TCodingLevel TCodeTitlesPage::codingLevel() const { return static_cast<TCodingLevel>(cmbCodingLevel->currentIndex()); }
+
+void TCodeTitlesPage::codingLevelChanged() {
+    if (!fCodedRows)
+        return;
+    // The coder's choices follow the level; a person's stay as they were made.
+    for (TCodedRow& row : fCodedRows->rows())
+        takeFirstSuggestion(row, codingLevel());
+    updateReview();
+    codedRowChanged();
+}
+
 // One title at a time.
 
 void TCodeTitlesPage::edtCodeTitleChange() {
@@ -279,9 +351,8 @@ void TCodeTitlesPage::edtCodeTitleChange() {
     if (!fTitleQueries)
         return;
     if (Trim(fLatestTitle).isEmpty()) {
-        fSuggestedCodes.clear();
-        gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
-        lblCodeStatus->setText(coderNote());
+        showSuggestions({});
+        lblCodeStatus->setText(coderNote()); // nothing typed: no "no suggestion" either
         return;
     }
     fTitleQueries->submit(fLatestTitle);
@@ -295,12 +366,11 @@ void TCodeTitlesPage::queryAnswered(const QString& title, const TCodingResult& r
 
 void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
     std::vector<QStringList> rows;
-    fSuggestedCodes.clear();
-    for (const TCodeSuggestion& suggestion : result.suggestions) {
-        rows.push_back({suggestion.code, titleOf(suggestion.code), titleOf(suggestion.unitGroup),
+    for (const TCodeSuggestion& suggestion : result.suggestions)
+        rows.push_back({suggestion.unitGroup, titleOf(suggestion.unitGroup), suggestion.code, titleOf(suggestion.code),
                         QString::number(suggestion.score), suggestion.label});
-        fSuggestedCodes.append(suggestion.code);
-    }
+    fSuggestions = result.suggestions;
+    showFlags(result);
     switch (result.status) {
     case TCodingResult::TStatus::Coded: lblCodeStatus->setText(coderNote()); break;
     case TCodingResult::TStatus::NoSuggestion: lblCodeStatus->setText(text("MSG_CODE_NO_SUGGESTION")); break;
@@ -311,18 +381,33 @@ void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
     gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::move(rows)));
 }
 
-void TCodeTitlesPage::openSuggestion() {
+// Said apart from the suggestions, in words: a flagged title's first suggestion is not to
+// be taken as it is.
+void TCodeTitlesPage::showFlags(const TCodingResult& result) {
+    QStringList flags;
+    if (result.needsDetail)
+        flags.append(text("MSG_CODE_NEEDS_DETAIL"));
+    if (result.ambiguous && result.suggestions.size() >= 2)
+        flags.append(
+            text("MSG_CODE_AMBIGUOUS").arg(unitGroupText(result.suggestions[0]), unitGroupText(result.suggestions[1])));
+    lblCodeFlags->setText(flags.join(u'\n'));
+}
+
+QString TCodeTitlesPage::currentSuggestionCode() const {
     const int row = gridCodeSuggestions->currentRow();
-    if (row < 0 || row >= fSuggestedCodes.size())
-        return;
-    if (const TOccupation* occupation = fOccupations.value(fSuggestedCodes.at(row)))
+    if (row < 0 || static_cast<size_t>(row) >= fSuggestions.size())
+        return {};
+    return fSuggestions[static_cast<size_t>(row)].codeAt(codingLevel());
+}
+
+void TCodeTitlesPage::openSuggestion() {
+    if (const TOccupation* occupation = fOccupations.value(currentSuggestionCode()))
         emit occupationOpened(occupation->Id());
 }
 
 void TCodeTitlesPage::copySuggestionCode() {
-    const int row = gridCodeSuggestions->currentRow();
-    if (row >= 0 && row < fSuggestedCodes.size())
-        QGuiApplication::clipboard()->setText(fSuggestedCodes.at(row));
+    if (const QString code = currentSuggestionCode(); !code.isEmpty())
+        QGuiApplication::clipboard()->setText(code);
 }
 
 bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
@@ -469,6 +554,8 @@ void TCodeTitlesPage::fileCodingBegan(const QStringList& header, qint64 rows) {
 }
 
 void TCodeTitlesPage::fileRowsCoded(std::vector<TCodedRow> rows) {
+    for (TCodedRow& row : rows)
+        takeFirstSuggestion(row, codingLevel());
     std::move(rows.begin(), rows.end(), std::back_inserter(fIncoming));
     prgCoding->setValue(static_cast<int>(fIncoming.size()));
 }
@@ -492,8 +579,9 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
                         return titleOf(row.code);
                     return row.problem.isEmpty() ? text("MSG_CODE_NO_SUGGESTION") : row.problem;
                 case ccScore: return row.score >= 0 && !row.code.isEmpty() ? QString::number(row.score) : QString();
-                case ccSecond: return suggestionText(row, 1);
-                case ccThird: return suggestionText(row, 2);
+                case ccFlag: return flagText(row);
+                case ccSecond: return row.suggestions.size() > 1 ? suggestionText(row.suggestions[1]) : QString();
+                case ccThird: return row.suggestions.size() > 2 ? suggestionText(row.suggestions[2]) : QString();
                 case ccChosenBy:
                     return row.code.isEmpty() ? QString()
                                               : text(row.byPerson ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER");
@@ -529,11 +617,17 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
     emit fileCodingEnded();
 }
 
-QString TCodeTitlesPage::suggestionText(const TCodedRow& row, size_t index) const {
-    if (index >= row.suggestions.size())
-        return {};
-    const TSuggestedCode& suggestion = row.suggestions[index];
-    return QStringLiteral("%1 %2 (%3)").arg(suggestion.code, titleOf(suggestion.code)).arg(suggestion.score);
+QString TCodeTitlesPage::suggestionText(const TCodeSuggestion& suggestion) const {
+    return QStringLiteral("%1 (%2)").arg(unitGroupText(suggestion)).arg(suggestion.score);
+}
+
+QString TCodeTitlesPage::flagText(const TCodedRow& row) const {
+    QStringList flags;
+    if (row.needsDetail)
+        flags.append(text("MSG_CODE_FLAG_NEEDS_DETAIL"));
+    if (row.ambiguous)
+        flags.append(text("MSG_CODE_FLAG_AMBIGUOUS"));
+    return flags.join(QStringLiteral(", "));
 }
 
 void TCodeTitlesPage::setCodingControls(bool coding) {
@@ -568,8 +662,8 @@ void TCodeTitlesPage::codedRowChanged() {
     if (!fCodedRows || row < 0 || row >= fCodedRows->count())
         return;
     const TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
-    for (const TSuggestedCode& suggestion : coded.suggestions)
-        cmbChoice->addItem(suggestion.code + u' ' + titleOf(suggestion.code), suggestion.code);
+    for (const TCodeSuggestion& suggestion : coded.suggestions)
+        cmbChoice->addItem(suggestionText(suggestion), suggestion.codeAt(codingLevel()));
     cmbChoice->setEditText(coded.code);
 }
 
@@ -577,8 +671,11 @@ void TCodeTitlesPage::btnApplyChoiceClick() {
     const int row = gridCodedTitles->currentRow();
     if (!fCodedRows || row < 0 || row >= fCodedRows->count())
         return;
-    // An item picked from the list, or a code typed (anything after it is ignored).
-    const QString typed = Trim(cmbChoice->currentText()).section(u' ', 0, 0);
+    // An item picked from the list, which records its code at the level coded to, or a code
+    // typed (anything after it is ignored).
+    const int picked = cmbChoice->findText(cmbChoice->currentText());
+    const QString typed =
+        picked >= 0 ? cmbChoice->itemData(picked).toString() : Trim(cmbChoice->currentText()).section(u' ', 0, 0);
     if (!fOccupations.contains(typed)) {
         ShowMessage(text("MSG_CODE_UNKNOWN_CODE") + u' ' + typed, this);
         return;
@@ -586,9 +683,10 @@ void TCodeTitlesPage::btnApplyChoiceClick() {
     TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
     if (typed == coded.code)
         return;
+    // A code in a suggested unit group carries that group's chance.
     const auto suggested =
         std::find_if(coded.suggestions.begin(), coded.suggestions.end(),
-                     [&typed](const TSuggestedCode& suggestion) { return suggestion.code == typed; });
+                     [&typed](const TCodeSuggestion& suggestion) { return suggestion.unitGroup == typed.left(4); });
     coded.code = typed;
     coded.score = suggested == coded.suggestions.end() ? -1 : suggested->score;
     coded.byPerson = true;
@@ -632,7 +730,7 @@ bool TCodeTitlesPage::saveCodedFile(const QString& path) {
         original.append(QStringLiteral("extra_%1").arg(extra));
     const auto& rows = fCodedRows->rows();
     const QString error =
-        writeCsvFile(path, original + QStringList{"code", "title", "score", "chosen_by"},
+        writeCsvFile(path, original + QStringList{"code", "title", "score", "chosen_by", "flag"},
                      static_cast<qint64>(rows.size()), [&](qint64 index) {
                          const TCodedRow& row = rows[static_cast<size_t>(index)];
                          QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
@@ -640,7 +738,8 @@ bool TCodeTitlesPage::saveCodedFile(const QString& path) {
                          const bool coded = !row.code.isEmpty();
                          return fields + QStringList{row.code, coded ? titleOf(row.code) : QString(),
                                                      coded && row.score >= 0 ? QString::number(row.score) : QString(),
-                                                     coded ? (row.byPerson ? "person" : "coder") : QString()};
+                                                     coded ? (row.byPerson ? "person" : "coder") : QString(),
+                                                     flagField(row.needsDetail, row.ambiguous)};
                      });
     if (!error.isEmpty()) {
         ShowFailure(text("MSG_CODE_SAVE_FAILED"), error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coder/UTitleCoder.h"
 #include "core/USettings.h"
 
 #include <QHash>
@@ -15,7 +16,6 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class TCodedRows;
-struct TCodingResult;
 class TFileCoder;
 class TTitlesHeaderRead;
 class TTitleQueries;
@@ -29,8 +29,10 @@ class TWorkerSet;
 struct TCodedRow;
 
 // The Code Titles page: suggestions for one job title as it is typed, and a whole file of
-// titles coded on a worker, reviewed and saved. The coder's index is built on a worker once
-// the classification tree has loaded; until then the page says so.
+// titles coded on a worker, reviewed and saved. The code recorded, copied and opened is the
+// unit group's or the occupation's, as the level chosen on the page says. The coder's
+// index is built on a worker once the classification tree has loaded; until then the page
+// says so.
 class TCodeTitlesPage : public QWidget {
     Q_OBJECT
 
@@ -78,6 +80,9 @@ private:
     void edtCodeTitleChange();
     void queryAnswered(const QString& title, const TCodingResult& result);
     void showSuggestions(const TCodingResult& result);
+    void showFlags(const TCodingResult& result);
+    // The code of the current suggestion at the level coded to, or empty.
+    QString currentSuggestionCode() const;
     void openSuggestion();
     void copySuggestionCode();
     void btnOpenTitlesClick();
@@ -98,7 +103,13 @@ private:
     void setCodingControls(bool coding);
     QString coderNote() const;
     QString titleOf(const QString& code) const;
-    QString suggestionText(const TCodedRow& row, size_t index) const;
+    // A unit group as the page names it: its code and title.
+    QString unitGroupText(const TCodeSuggestion& suggestion) const;
+    // A unit group suggested for a row of a file: its code, title and score.
+    QString suggestionText(const TCodeSuggestion& suggestion) const;
+    QString flagText(const TCodedRow& row) const;
+    TCodingLevel codingLevel() const;
+    void codingLevelChanged();
     static bool insideDataFolder(const QString& path);
     QString text(const char* key) const;
 
@@ -107,6 +118,7 @@ private:
 
     QLineEdit* edtCodeTitle = nullptr;
     TLabel* lblCodeStatus = nullptr;
+    TLabel* lblCodeFlags = nullptr;
     TStringGrid* gridCodeSuggestions = nullptr;
     QPushButton* btnOpenTitles = nullptr;
     QPushButton* btnCancelCoding = nullptr;
@@ -116,13 +128,14 @@ private:
     TLabel* lblReviewCount = nullptr;
     TStringGrid* gridCodedTitles = nullptr;
     QComboBox* cmbChoice = nullptr;
+    QComboBox* cmbCodingLevel = nullptr;
     QPushButton* btnApplyChoice = nullptr;
     QPushButton* btnSaveCoded = nullptr;
 
     std::unique_ptr<TTitleCoder> fCoder;
     QString fIndexFailure;
-    QString fLatestTitle; // what the edit holds; only its suggestions are shown
-    QStringList fSuggestedCodes;
+    QString fLatestTitle;                      // what the edit holds; only its suggestions are shown
+    std::vector<TCodeSuggestion> fSuggestions; // those the suggestions grid shows
     // The file being coded: its rows so far, its header and column.
     std::vector<TCodedRow> fIncoming;
     QStringList fIncomingHeader;

@@ -26,6 +26,7 @@ struct TOptions {
     QString input = QStringLiteral("-");
     QString column;
     int top = 3;
+    TCodingLevel level = TCodingLevel::Occupation;
     bool help = false;
     bool version = false;
 };
@@ -78,20 +79,34 @@ private:
     bool fFailed = false;
 };
 
-const char* const kHelp = "Usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]\n"
-                          "Suggest occupation codes for job titles written in Arabic, English or French.\n"
+const char* const kUsage = "velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] [INPUT]";
+// What --help writes after the usage line.
+const char* const kHelp = "Suggest occupation codes for job titles written in Arabic, English or French.\n"
                           "\n"
                           "Reads one title per line from INPUT, or from standard input when INPUT is\n"
                           "absent or -. The text is UTF-8, with or without a byte-order mark, or UTF-16\n"
                           "with one. Writes CSV (RFC 4180, UTF-8) to standard output with the header\n"
-                          "  line,input,rank,code,unit_group,score,label\n"
-                          "and, for each title, the best N occupations in rank order. A title without a\n"
-                          "suggestion gives one row with rank, code, unit_group and score empty; so does a\n"
-                          "title that is refused (empty, blank, longer than 200 characters, or holding a\n"
-                          "control character), whose reason goes to standard error with its line number.\n"
+                          "  line,input,rank,code,unit_group,score,label,flag\n"
+                          "and, for each title, its best N unit groups in rank order, one row each:\n"
+                          "  code        the code recorded: the occupation of the unit group that matched\n"
+                          "              best, or the unit group itself at --level unit-group, and also when\n"
+                          "              only the unit group's own texts matched\n"
+                          "  unit_group  the four-digit unit group\n"
+                          "  score       the estimated chance, out of 100, that the unit group is right\n"
+                          "  label       the title, alternative title or example that matched\n"
+                          "  flag        the same on every row of the title: \"needs more detail\" for a\n"
+                          "              generic title that fits many unit groups (the first is a guess; say\n"
+                          "              what the work is), \"ambiguous\" when the first two unit groups are\n"
+                          "              nearly tied (either may be right); both separated by a space, or empty\n"
+                          "A title without a suggestion gives one row with rank, code, unit_group, score,\n"
+                          "label and flag empty; so does a title that is refused (empty, blank, longer than\n"
+                          "200 characters, or holding a control character), whose reason goes to standard\n"
+                          "error with its line number.\n"
                           "\n"
                           "  -d, --database FILE  the classification database (SQLite), only read\n"
-                          "  -n, --top N          suggestions per title, 1 to 100 (default 3)\n"
+                          "  -n, --top N          unit groups per title, 1 to 100 (default 3)\n"
+                          "  -l, --level LEVEL    what the code column holds: occupation (the default) or\n"
+                          "                       unit-group\n"
                           "  -c, --column NAME    INPUT is CSV with a header; code the titles of column NAME\n"
                           "                       (its line is the data row, 1 for the first after the header)\n"
                           "      --help           display this help and exit\n"
@@ -115,6 +130,14 @@ QString optionValue(const QStringList& args, qsizetype& i, const QString& name) 
     return args.at(++i);
 }
 
+TCodingLevel codingLevel(const QString& value) {
+    if (value == QLatin1String("occupation"))
+        return TCodingLevel::Occupation;
+    if (value == QLatin1String("unit-group"))
+        return TCodingLevel::UnitGroup;
+    throw TUsageError{QStringLiteral("invalid level '%1' (occupation or unit-group)").arg(value)};
+}
+
 TOptions parseArguments(const QStringList& args) {
     TOptions options;
     bool inputGiven = false;
@@ -134,6 +157,8 @@ TOptions parseArguments(const QStringList& args) {
             options.column = optionValue(args, i, QStringLiteral("--column"));
             if (options.column.trimmed().isEmpty())
                 throw TUsageError{QStringLiteral("the column name is empty")};
+        } else if (!optionsEnded && (name == QLatin1String("--level") || arg == QLatin1String("-l"))) {
+            options.level = codingLevel(optionValue(args, i, QStringLiteral("--level")));
         } else if (!optionsEnded && (name == QLatin1String("--top") || arg == QLatin1String("-n"))) {
             const QString value = optionValue(args, i, QStringLiteral("--top"));
             bool ok = false;
@@ -178,7 +203,7 @@ int codeTitles(const TOptions& options, TCheckedOutput& out) {
     if (!coder)
         return kExitUnreadable;
     TTitleReader reader(options.input, options.column);
-    if (!out.write(csvLine({"line", "input", "rank", "code", "unit_group", "score", "label"})))
+    if (!out.write(csvLine({"line", "input", "rank", "code", "unit_group", "score", "label", "flag"})))
         return kExitUnwritable;
     const bool complete =
         reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList&) {
@@ -191,14 +216,15 @@ int codeTitles(const TOptions& options, TCheckedOutput& out) {
                 result = {TCodingResult::TStatus::Refused, problem, {}};
             if (result.status == TCodingResult::TStatus::Refused)
                 writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
+            const QString flag = flagField(result.needsDetail, result.ambiguous);
             QByteArray rows;
             for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
                 const TCodeSuggestion& s = result.suggestions[rank];
-                rows += csvLine(
-                    {number, title, QString::number(rank + 1), s.code, s.unitGroup, QString::number(s.score), s.label});
+                rows += csvLine({number, title, QString::number(rank + 1), s.codeAt(options.level), s.unitGroup,
+                                 QString::number(s.score), s.label, flag});
             }
             if (result.suggestions.empty())
-                rows += csvLine({number, title, {}, {}, {}, {}, {}});
+                rows += csvLine({number, title, {}, {}, {}, {}, {}, {}});
             if (!out.write(rows))
                 reader.stop();
         });
@@ -222,14 +248,14 @@ int main(int argc, char* argv[]) {
         options = parseArguments(args);
     } catch (const TUsageError& e) {
         writeError(e.message);
-        writeError(QStringLiteral("usage: velmora-code --database FILE [--top N] [--column NAME] [INPUT]"));
+        writeError(QStringLiteral("usage: ") + QLatin1String(kUsage));
         std::fprintf(stderr, "Try 'velmora-code --help' for more information.\n");
         return kExitUsage;
     }
     TCheckedOutput out;
     int status = kExitDone;
     if (options.help) {
-        out.write(kHelp);
+        out.write(QByteArray("Usage: ") + kUsage + '\n' + kHelp);
     } else if (options.version) {
         out.write(QByteArrayLiteral("velmora-code (Velmora) " VELMORA_VERSION "\n"));
     } else {

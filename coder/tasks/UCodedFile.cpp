@@ -35,6 +35,15 @@ QByteArray csvLine(const QStringList& fields) {
     return (quoted.join(u',') + QStringLiteral("\r\n")).toUtf8();
 }
 
+QString flagField(bool needsDetail, bool ambiguous) {
+    QStringList flags;
+    if (needsDetail)
+        flags.append(QStringLiteral("needs more detail"));
+    if (ambiguous)
+        flags.append(QStringLiteral("ambiguous"));
+    return flags.join(u' ');
+}
+
 QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows,
                      const std::function<QStringList(qint64 row)>& fieldsOf) {
     QSaveFile file(path);

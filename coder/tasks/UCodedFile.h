@@ -9,6 +9,10 @@
 // end and a leading U+FEFF), UTF-8, ending CR LF. A NUL is written as U+FFFD.
 QByteArray csvLine(const QStringList& fields);
 
+// The flags of a coded title as a coded file's flag column holds them, in English for
+// any interface: "needs more detail", "ambiguous", both separated by a space, or empty.
+QString flagField(bool needsDetail, bool ambiguous);
+
 // Writes a table as CSV (RFC 4180: fields quoted where they need it, lines ending CR LF)
 // in UTF-8 with a byte-order mark, so that spreadsheet programs show Arabic. The table
 // goes to a temporary file beside path that replaces path only once it is complete.

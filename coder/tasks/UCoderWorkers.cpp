@@ -41,7 +41,7 @@ void TTitleQueries::Execute() {
         });
         TCodingResult result;
         try {
-            result = fCoder.code(title, fTop);
+            result = fCoder.code(title, fTop, TTitleInput::Typing);
         } catch (const std::exception& error) {
             // The title gets its message and the worker goes on with the next.
             result.status = TCodingResult::TStatus::Refused;
@@ -111,18 +111,16 @@ void codeRow(TTitleCoder& coder, TCodedRow& row) {
     if (!row.problem.isEmpty())
         return;
     // A line break inside a quoted field separates words like a space.
-    TCodingResult result = coder.code(row.input.simplified(), TFileCoder::kSuggestions);
+    TCodingResult result = coder.code(row.input.simplified(), TFileCoder::kSuggestions, TTitleInput::Whole);
     if (result.status == TCodingResult::TStatus::Refused) {
         row.problem = result.reason;
         return;
     }
-    // Only what the rows show is kept: 100,000 rows stay small.
-    for (const TCodeSuggestion& suggestion : result.suggestions)
-        row.suggestions.push_back({suggestion.code, suggestion.score});
-    if (!row.suggestions.empty()) {
-        row.code = row.suggestions.front().code;
-        row.score = row.suggestions.front().score;
-    }
+    row.suggestions = std::move(result.suggestions);
+    for (TCodeSuggestion& suggestion : row.suggestions)
+        suggestion.label = QString();
+    row.needsDetail = result.needsDetail;
+    row.ambiguous = result.ambiguous;
 }
 
 } // namespace

@@ -32,10 +32,11 @@ private:
     TOnBuilt fOnBuilt;
 };
 
-// Codes the job titles submitted to it, one at a time, and hands each result to the UI
-// thread. Only the latest title waits: one submitted while another is coded replaces any
-// still waiting, which is never answered. Lives as long as its owner keeps it, and must
-// not outlive the coder.
+// Codes the job titles submitted to it as they are typed, one at a time, and hands each
+// result to the UI thread. A title is coded as typed (TTitleInput::Typing): its last word,
+// with no space after it, may be the start of a longer one. Only the latest title waits:
+// one submitted while another is coded replaces any still waiting, which is never
+// answered. Lives as long as its owner keeps it, and must not outlive the coder.
 class TTitleQueries final : public TThread {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ public:
     TTitleQueries(TTitleCoder& coder, int top, TOnResult onResult);
     ~TTitleQueries() override;
 
-    // From any thread.
+    // From any thread; the text as the user has it, a space at its end included.
     void submit(const QString& title);
 
 protected:
@@ -58,21 +59,21 @@ private:
     std::optional<QString> fWaiting; // under the hand-off state's lock (Post, WaitFor)
 };
 
-// A code suggested for a row of a file, with its score.
-struct TSuggestedCode {
-    QString code;
-    int score = 0;
-};
-
 // One row of a coded file: the row as read, the coder's suggestions and the code chosen.
 struct TCodedRow {
     qint64 line = 0; // data row for CSV, line for text
     QStringList fields;
     QString input;
     QString problem; // why the row has no suggestion: unreadable or refused
-    std::vector<TSuggestedCode> suggestions;
-    QString code;   // the chosen code, empty for none
-    int score = -1; // the chosen suggestion's score, -1 for a code typed by a person
+    // Unit groups, best first, without their labels: only what the rows show is kept, so
+    // that 100,000 rows stay small.
+    std::vector<TCodeSuggestion> suggestions;
+    bool needsDetail = false; // the flags of TCodingResult
+    bool ambiguous = false;
+    // The code chosen, empty for none: the coder's choice is made by whoever shows the
+    // rows, at the level they code to.
+    QString code;
+    int score = -1; // the chosen unit group's score, -1 for a code typed by a person outside them
     bool byPerson = false;
 };
 

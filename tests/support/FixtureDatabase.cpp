@@ -41,6 +41,36 @@ QString occupationRow(int id, const QString& code, const QString& englishTitle) 
         .arg(code, quoted);
 }
 
+QString occupationRows(int firstId, const QList<std::pair<QString, QString>>& rows) {
+    QString sql;
+    for (const auto& [code, title] : rows)
+        sql += occupationRow(firstId++, code, title);
+    return sql;
+}
+
+const QList<std::pair<QString, QString>> kUncertainTitles{
+    {"7", "Craft and related trades workers"},
+    {"71", "Building and related trades workers"},
+    {"712", "Building finishers and related trades workers"},
+    {"7126", "Plumbers and pipe fitters"},
+    {"7126011", "Gas fitter"},
+    {"8", "Plant and machine operators"},
+    {"83", "Drivers and mobile plant operators"},
+    {"831", "Locomotive engine drivers and related workers"},
+    {"8311", "Locomotive engine drivers"},
+    {"8311011", "Train driver"},
+    {"832", "Car, van and motorcycle drivers"},
+    {"8322", "Car, taxi and van drivers"},
+    {"8322011", "Taxi driver"},
+    {"8322012", "Chauffeur"},
+    {"833", "Heavy truck and bus drivers"},
+    {"8331", "Bus and tram drivers"},
+    {"8331011", "Bus driver"},
+    {"8332", "Heavy truck and lorry drivers"},
+    {"8332011", "Lorry driver"},
+    {"8332012", "Chauffeur"},
+};
+
 QStringList codesOf(const TOccupationList& list) {
     QStringList codes;
     for (const auto& occupation : list)

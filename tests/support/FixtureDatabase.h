@@ -2,9 +2,11 @@
 
 #include "classification/UOccupation.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <utility>
 
 // A small SQLite database built by a test in a folder of its own, removed with it.
 class FixtureDatabase {
@@ -26,6 +28,14 @@ extern const QString kClassificationSchema;
 
 // An occupation row: the id, the code and its English title; the other texts derive from them.
 QString occupationRow(int id, const QString& code, const QString& englishTitle = {});
+// occupationRow for each (code, English title), with ids from firstId.
+QString occupationRows(int firstId, const QList<std::pair<QString, QString>>& rows);
+
+// Entries, with the groups above them, whose texts leave titles uncertain, as (code,
+// English title): "driver" fits four unit groups alike, none of them most (it needs more
+// detail), "chauffeur" is the title of an occupation in each of two (ambiguous), and
+// "plumbers" matches only the title of a unit group, none of its occupations.
+extern const QList<std::pair<QString, QString>> kUncertainTitles;
 
 // The codes of a list of occupations, in list order.
 QStringList codesOf(const TOccupationList& list);

@@ -121,7 +121,7 @@ void doubleClickAt(QWidget* widget, QPoint position) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
-RunningProgram::RunningProgram(TLanguage language) {
+RunningProgram::RunningProgram(TLanguage language, const QString& moreRows) : database(sampleDatabaseSql() + moreRows) {
     settings.setDatabaseFile(database.path());
     fWindows = startUp(language);
 }
@@ -148,7 +148,7 @@ void ProgramTests::useFreshProgram() {
 
 void ProgramTests::startProgram() {
     fProgram.reset();
-    fProgram = std::make_unique<RunningProgram>(fLanguage);
+    fProgram = std::make_unique<RunningProgram>(fLanguage, fMoreRows);
     QCOMPARE(fProgram->answerer.texts(), QStringList());
     QVERIFY(!TApplication::instance()->Terminated());
     QVERIFY(formMainAr->isVisible());

@@ -64,15 +64,16 @@ void typeText(QWidget* widget, const QString& text);
 // A double-click as the window system delivers it: press, release, double-click, release.
 void doubleClickAt(QWidget* widget, QPoint position);
 
-// A program started over the sample database, its message boxes answered.
+// A program started over the sample database, with any more rows a test class needs, its
+// message boxes answered.
 class RunningProgram {
 public:
-    explicit RunningProgram(TLanguage language);
+    explicit RunningProgram(TLanguage language, const QString& moreRows = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
-    const FixtureDatabase database{sampleDatabaseSql()};
+    const FixtureDatabase database;
     const TestCatalogues catalogues;
     MessageBoxAnswerer answerer;
 
@@ -87,7 +88,9 @@ class ProgramTests : public QObject {
     Q_OBJECT
 
 public:
-    explicit ProgramTests(TLanguage language) : fLanguage(language) {}
+    // moreRows: SQL that adds rows to the sample database of every program started.
+    explicit ProgramTests(TLanguage language, QString moreRows = {})
+        : fLanguage(language), fMoreRows(std::move(moreRows)) {}
     ~ProgramTests() override;
 
 protected:
@@ -116,6 +119,7 @@ private:
     void startProgram();
 
     TLanguage fLanguage;
+    QString fMoreRows;
     std::unique_ptr<RunningProgram> fProgram;
     bool fProgramUsed = false;
 };
