@@ -285,6 +285,9 @@ private slots:
                 expected.arg(groupText(suggestions().Cells(kGroup, 1)), groupText(suggestions().Cells(kGroup, 2)));
         const auto& flags = get<TLabel>("lblCodeFlags");
         QCOMPARE(flags.text(), expected);
+        // Where no flag is, the status line says what the chance is.
+        QCOMPARE(get<TLabel>("lblCodeStatus").text(),
+                 flag.isEmpty() ? text("MSG_CODE_COL_SCORE") + ": " + text("MSG_CODE_SCORE_HINT") : QString());
         for (int row = 1; row < suggestions().RowCount(); ++row)
             QCOMPARE(suggestions().Cells(kGroupTitle, row), titleOf(suggestions().Cells(kGroup, row)));
     }

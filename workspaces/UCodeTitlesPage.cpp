@@ -321,6 +321,14 @@ QString TCodeTitlesPage::coderNote() const {
     return text("MSG_CODE_INDEX_WARNING") + u' ' + fCoder->warnings().join(QStringLiteral("; "));
 }
 
+// Beside suggestions that carry no flag, what their scores mean; a flag or the coder's
+// warning says more.
+QString TCodeTitlesPage::codedNote(const TCodingResult& result) const {
+    if (result.needsDetail || result.ambiguous || !coderNote().isEmpty())
+        return coderNote();
+    return text("MSG_CODE_COL_SCORE") + QStringLiteral(": ") + text("MSG_CODE_SCORE_HINT");
+}
+
 QString TCodeTitlesPage::titleOf(const QString& code) const {
     const TOccupation* occupation = fOccupations.value(code);
     if (!occupation)
@@ -372,7 +380,7 @@ void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
     fSuggestions = result.suggestions;
     showFlags(result);
     switch (result.status) {
-    case TCodingResult::TStatus::Coded: lblCodeStatus->setText(coderNote()); break;
+    case TCodingResult::TStatus::Coded: lblCodeStatus->setText(codedNote(result)); break;
     case TCodingResult::TStatus::NoSuggestion: lblCodeStatus->setText(text("MSG_CODE_NO_SUGGESTION")); break;
     case TCodingResult::TStatus::Refused:
         lblCodeStatus->setText(text("MSG_CODE_TITLE_REFUSED") + u' ' + result.reason);

@@ -101,6 +101,7 @@ private:
     // Ends the coding or header read under way, dropping what it would still hand over.
     void discardFileCoding();
     void setCodingControls(bool coding);
+    QString codedNote(const TCodingResult& result) const;
     QString coderNote() const;
     QString titleOf(const QString& code) const;
     // A unit group as the page names it: its code and title.
