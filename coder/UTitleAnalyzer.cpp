@@ -76,6 +76,14 @@ TArabicStem lightStemArabic(QString word) {
     return {word, feminine};
 }
 
+// Stems that a feminine noun shares with another word as written: رياضة (sport) without
+// its ending is رياض (kindergartens, رياض الأطفال). Such a noun keeps only its nisba
+// (رياضي, athlete), which is what it has to do with.
+bool isAnotherWord(const QString& stem) {
+    static const QSet<QString> stems = {QStringLiteral("رياض")};
+    return stems.contains(stem);
+}
+
 // A folded word's light stems. A waw ("and") before a word is written as part of it, as
 // in ومحاسب (and accountant), but many words begin with a waw of their own: وكيل (agent),
 // وسيط (broker), وزير (minister), which keep it after the article (الوكيل). Which one a
@@ -94,8 +102,12 @@ QStringList lightStemsArabic(const QString& word) {
             return stems;
         }
     }
-    if (stem.feminine && !stem.stem.endsWith(QChar(0x064A)))
-        stems.append(stem.stem + QChar(0x064A));
+    if (stem.feminine && !stem.stem.endsWith(QChar(0x064A))) {
+        QString nisba = stem.stem + QChar(0x064A);
+        if (isAnotherWord(stem.stem))
+            return {std::move(nisba)};
+        stems.append(std::move(nisba));
+    }
     return stems;
 }
 

@@ -108,6 +108,8 @@ const TLink kLinks[] = {
     // defective nouns lose their yaa in the indefinite and the plural (محام, المحامون)
     {u"محامي", u"محام"},
     {u"قاضي", u"قاض"},
+    // early childhood
+    {u"طفولة", u"روضة رياض حضانة"},
     // English as written in North America, where the classification writes it as in Britain
     {u"labourer labour", u"laborer labor"},
     {u"centre", u"center"},

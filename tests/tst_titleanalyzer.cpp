@@ -216,6 +216,10 @@ private slots:
                                                      << "رياض" << false;
         QTest::newRow("athlete, feminine, is not kindergarten") << "الرياضية"
                                                                 << "الرياض" << false;
+        QTest::newRow("sport is not kindergarten") << "الرياضة"
+                                                   << "رياض" << false;
+        QTest::newRow("sport and athlete") << "رياضة"
+                                           << "الرياضي" << true;
         QTest::newRow("technician is not art") << "فني"
                                                << "الفن" << false;
         QTest::newRow("animal, -اني after three letters, is not vital") << "حيواني"
