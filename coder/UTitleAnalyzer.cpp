@@ -243,6 +243,10 @@ QStringList TTitleAnalyzer::split(const QString& text) {
     return words;
 }
 
+bool TTitleAnalyzer::isArabic(QStringView text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isArabicLetter(c.unicode()); });
+}
+
 bool TTitleAnalyzer::isNoise(const QString& normalizedWord) {
     const bool singleLetter = normalizedWord.size() == 1 && !normalizedWord.front().isDigit();
     return singleLetter || noiseWords().contains(normalizedWord);

@@ -44,6 +44,8 @@ public:
     // 3. True for a word (already normalised) that says nothing about the occupation:
     // articles, prepositions, and job-advert words such as senior or full-time.
     static bool isNoise(const QString& normalizedWord);
+    // Whether a text holds an Arabic letter: an Arabic title names its occupation first.
+    static bool isArabic(QStringView text);
     // 4. The stems of one normalised word: Arabic, or English and French. An indexed
     // word's stems are remembered, so that queries need not stem them again; a query's are
     // not, so that coding many titles takes no more memory than coding one.

@@ -87,11 +87,6 @@ TTitleIndex::TKind labelKind(QByteArrayView kind) {
                                  : TKind::Alternative;
 }
 
-bool isArabicText(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
-}
-
 // A column's texts in the three languages; a description cut from the rows' UTF-8, so
 // that only its first sentence is converted.
 std::vector<TColumnText> languageTexts(TTitleIndex::TKind kind, const TTextBlock& block,
@@ -271,8 +266,9 @@ TTitleIndexBuild::TPreparedColumn TTitleIndexBuild::prepareColumn(int entry, con
         }
         // English names the occupation last ("sales manager"); Arabic and French first. A
         // description has no head word, and searching its long text for one would be wasted.
-        const bool english = kind != TKind::Description && kind != TKind::Task &&
-                             (language == QLatin1String("en") || (language.isEmpty() && !isArabicText(trimmed)));
+        const bool english =
+            kind != TKind::Description && kind != TKind::Task &&
+            (language == QLatin1String("en") || (language.isEmpty() && !TTitleAnalyzer::isArabic(trimmed)));
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
         char* const labelEnd = toUtf8.appendToBuffer(end, trimmed);
         const TTitleIndex::TLabel label{

@@ -106,15 +106,6 @@ double kindFactor(TTitleIndex::TKind kind) {
 // being typed ("taxi dr").
 qsizetype TTitleRanking::shortestPrefix(const TQueryWord& word) { return word.typed ? 2 : 3; }
 
-namespace {
-
-bool isArabicTitle(const QString& title) {
-    return std::any_of(title.cbegin(), title.cend(),
-                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
-}
-
-} // namespace
-
 TTitleRanking::TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
                              std::unique_ptr<TTitleAnalyzer> analyzer)
     : fIndex(std::move(index)), fFullText(std::move(fullText)), fAnalyzer(std::move(analyzer)),
@@ -191,7 +182,7 @@ std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& 
         word.weight = std::log(1.0 + labels / (1.0 + word.frequency));
         words.push_back(std::move(word));
     }
-    fTitleHead = words.empty() ? 0 : TWordMask(1) << headWordOf(title, words, isArabicTitle(title));
+    fTitleHead = words.empty() ? 0 : TWordMask(1) << headWordOf(title, words, TTitleAnalyzer::isArabic(title));
     return words;
 }
 
@@ -421,7 +412,7 @@ TTitleRanking::TRanked TTitleRanking::rankGroups(const QString& title, int top, 
     // What holds for every group: the title's word naming the occupation (the last of an
     // English title, the first of an Arabic one), how many words the classification lacks,
     // and how many groups cover the whole title.
-    const bool arabic = isArabicTitle(title);
+    const bool arabic = TTitleAnalyzer::isArabic(title);
     const auto unknown = std::count_if(words.begin(), words.end(), [](const TQueryWord& w) { return !w.found; });
     const auto fullGroups = std::count_if(groups.begin(), groups.end(), [](const TGroupMatch& group) {
         return group.best->match.titleCoverage >= kFullCoverage;
