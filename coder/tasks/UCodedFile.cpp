@@ -57,3 +57,8 @@ QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows
         return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
     return {};
 }
+
+const std::array<QString, svColumns> kSavedColumnNames{
+    QStringLiteral("velmora_code"),       QStringLiteral("velmora_unit_group"), QStringLiteral("velmora_title_en"),
+    QStringLiteral("velmora_title_ar"),   QStringLiteral("velmora_score"),      QStringLiteral("velmora_flag"),
+    QStringLiteral("velmora_coder_code"), QStringLiteral("velmora_decided_by"), QStringLiteral("velmora_review")};

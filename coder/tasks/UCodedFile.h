@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 // One CSV record (RFC 4180: fields quoted where they need it, also for blanks at either
@@ -19,3 +20,19 @@ QString flagField(bool needsDetail, bool ambiguous);
 // Returns why it could not be written, or an empty text.
 QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows,
                      const std::function<QStringList(qint64 row)>& fieldsOf);
+
+// Velmora's own columns of a saved coded file, after the input's, under names no input
+// column is likely to have and the same whatever the interface language.
+enum TSavedColumn {
+    svCode,         // the code chosen
+    svUnitGroup,    // its unit group
+    svTitleEnglish, // the chosen code's title in English
+    svTitleArabic,  // and in Arabic
+    svScore,        // the chosen unit group's chance, empty for none
+    svFlag,         // flagField()
+    svCoderCode,    // the coder's first code, kept when a person chose another
+    svDecidedBy,    // "coder", "person", or empty for a row without a code
+    svReview,       // "review" for a row marked for review
+    svColumns
+};
+extern const std::array<QString, svColumns> kSavedColumnNames; // velmora_code, …

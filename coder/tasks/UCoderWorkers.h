@@ -4,6 +4,7 @@
 #include "coder/tasks/UTitleReader.h"
 #include "platform/UThread.h"
 
+#include <QSet>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -59,22 +60,34 @@ private:
     std::optional<QString> fWaiting; // under the hand-off state's lock (Post, WaitFor)
 };
 
-// One row of a coded file: the row as read, the coder's suggestions and the code chosen.
-struct TCodedRow {
-    qint64 line = 0; // data row for CSV, line for text
-    QStringList fields;
-    QString input;
-    QString problem; // why the row has no suggestion: unreadable or refused
-    // Unit groups, best first, without their labels: only what the rows show is kept, so
-    // that 100,000 rows stay small.
+// What the coder found for one distinct title of a file, shared by every row with that
+// title: coded once however often it repeats.
+struct TTitleCoding {
+    // Unit groups, best first, without their labels: only what the page shows is kept.
     std::vector<TCodeSuggestion> suggestions;
     bool needsDetail = false; // the flags of TCodingResult
     bool ambiguous = false;
+};
+
+// One row of a coded file: the row as read, the coder's suggestions and the code chosen.
+struct TCodedRow {
+    qint64 line = 0; // data row for CSV, line for text
+    // The input's own fields: the columns a saved coded file adds are not among them.
+    QStringList fields;
+    QString input;
+    // The title after the coder's normalisation: rows with the same key are the same title.
+    QString titleKey;
+    QString problem; // why the row has no suggestion: unreadable or refused
+    // The coding of the row's title; null for a row not coded (a problem, or a decision
+    // restored from a saved file whose title no other row needed coded).
+    std::shared_ptr<const TTitleCoding> coding;
     // The code chosen, empty for none: the coder's choice is made by whoever shows the
-    // rows, at the level they code to.
+    // rows, at the level they code to. A decision restored from a saved file comes set.
     QString code;
     int score = -1; // the chosen unit group's score, -1 for a code typed by a person outside them
     bool byPerson = false;
+    // The coder's first code as a saved file recorded it; for a row without coding.
+    QString coderCode;
 };
 
 // A worker that reads a file of job titles picked by the user: only a regular file, so
@@ -122,18 +135,21 @@ class TFileCoder final : public TTitlesFileWorker {
 
 public:
     static constexpr int kBatchRows = 100;
-    static constexpr int kSuggestions = 3;
+    static constexpr int kSuggestions = 10;
 
     struct THandlers {
-        // The file has been read: its header (CSV) and its count of rows.
-        std::function<void(const QStringList& header, qint64 rows)> onBegin;
+        // The file has been read: its header (CSV, without the columns a saved coded file
+        // adds), its count of rows, and what could not be restored from a saved file, a
+        // message a line naming the line and the column.
+        std::function<void(const QStringList& header, qint64 rows, const QStringList& notices)> onBegin;
         std::function<void(std::vector<TCodedRow> rows)> onRows;
         // Coding ended: completely, cancelled, or with why the file cannot be coded.
         std::function<void(const QString& error)> onEnd;
     };
 
     // column: the CSV column of the titles, or -1 for a text file of one title a line.
-    TFileCoder(TTitleCoder& coder, QString path, int column, THandlers handlers);
+    // knownCodes: the classification's codes, which a decision restored must name.
+    TFileCoder(TTitleCoder& coder, QString path, int column, QSet<QString> knownCodes, THandlers handlers);
     ~TFileCoder() override;
 
 protected:
