@@ -8,6 +8,7 @@
 #include "app/UMain.h"
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCoderWorkers.h"
+#include "coder/tasks/UTitleReader.h"
 #include "tests/support/HandOffGate.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/ServeUntil.h"
@@ -23,8 +24,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QTextBrowser>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -44,7 +48,8 @@ constexpr int kCodeTitlesPage = 4;
 // Columns of the suggestions grid.
 constexpr int kGroup = 0, kGroupTitle = 1, kOccupation = 2, kChance = 4, kLabel = 5;
 // Columns of the coded file's grid.
-constexpr int kReview = 0, kInput = 2, kCode = 3, kTitle = 4, kScore = 5, kFlag = 6, kSecond = 7, kChosenBy = 9;
+constexpr int kReview = 0, kLine = 1, kInput = 2, kCode = 3, kTitle = 4, kScore = 5, kFlag = 6, kSecond = 7,
+              kChosenBy = 9;
 
 // How far this process has read the file, through a descriptor it holds on it; -1 while it
 // holds none.
@@ -117,13 +122,33 @@ private:
     TStringGrid& coded() const { return get<TStringGrid>("gridCodedTitles"); }
     QLineEdit& titleEdit() const { return get<QLineEdit>("edtCodeTitle"); }
     QComboBox& level() const { return get<QComboBox>("cmbCodingLevel"); }
-    QString titleOf(const QString& code) const {
+    QString titleOf(const QString& code) const { return titleIn(code, language()); }
+    static QString titleIn(const QString& code, TLanguage titleLanguage) {
         for (const auto& [uncertain, englishTitle] : kUncertainTitles)
             if (uncertain == code)
-                return language() == LangArabic ? "مهنة " + code : englishTitle; // as occupationRow has them
+                return titleLanguage == LangArabic ? "مهنة " + code : englishTitle; // as occupationRow has them
         const SampleOccupation& row = sampleOccupation(code);
-        return language() == LangArabic ? row.arabicTitle : row.englishTitle;
+        return titleLanguage == LangArabic ? row.arabicTitle : row.englishTitle;
     }
+    // Velmora's columns of a saved row, as the grid shows the row; the coder's code given
+    // where a person chose another.
+    QStringList savedAs(int row, const QString& coderCode = {}) const {
+        const QString code = coded().Cells(kCode, row);
+        const bool person = coded().Cells(kChosenBy, row) == chosenBy(true);
+        if (code.isEmpty())
+            return {"", "", "", "", "", "", "", "", "review"};
+        return {code,
+                code.left(4),
+                titleIn(code, LangEnglish),
+                titleIn(code, LangArabic),
+                coded().Cells(kScore, row),
+                flagField(coded().Cells(kFlag, row).contains(text("MSG_CODE_FLAG_NEEDS_DETAIL")),
+                          coded().Cells(kFlag, row).contains(text("MSG_CODE_FLAG_AMBIGUOUS"))),
+                person ? coderCode : code,
+                person ? "person" : "coder",
+                coded().Cells(kReview, row).isEmpty() ? "" : "review"};
+    }
+    static QStringList velmoraColumns() { return {kSavedColumnNames.begin(), kSavedColumnNames.end()}; }
     // A unit group as the page names it.
     QString groupText(const QString& code) const { return code + ' ' + titleOf(code); }
     void setLevel(TCodingLevel coded) { level().setCurrentIndex(static_cast<int>(coded)); }
@@ -166,6 +191,33 @@ private:
         QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
     }
     void selectCodedRow(int row) { coded().setCurrentIndex(coded().model()->index(row - 1, 0)); }
+    // Sets a code on the selected row's title, or on the row alone, as a person does.
+    void decide(int row, const QString& code, bool wholeTitle = true) {
+        selectCodedRow(row);
+        get<QComboBox>("cmbChoice").setEditText(code);
+        QTest::mouseClick(&get<QPushButton>(wholeTitle ? "btnApplyChoice" : "btnApplyRow"), Qt::LeftButton);
+    }
+    QString counts(int rows, int titles, int toReview, int decided) const {
+        return text("MSG_CODE_COUNTS").arg(rows).arg(titles).arg(toReview).arg(decided);
+    }
+    // A saved file's header and rows, read as a reader by name would.
+    QList<QStringList> readSaved(const QString& path) {
+        QList<QStringList> rows;
+        TTitleReader reader(path, QString());
+        reader.setColumnIndex(0);
+        if (!reader.read([&](qint64, const QString&, const QString&, const QStringList& fields) { rows.append(fields); }))
+            qFatal("cannot read %s", qPrintable(reader.error()));
+        rows.prepend(reader.header());
+        return rows;
+    }
+    // Opens a CSV file as the user does, picking the column when asked.
+    void openChosen(const QString& path, const QString& column = {}) {
+        if (!column.isEmpty())
+            pickColumnWhenAsked(column);
+        QSignalSpy ended(&page(), &TCodeTitlesPage::fileCodingEnded);
+        page().openChosenFile(path);
+        QVERIFY(serveUntil([&] { return !ended.isEmpty(); }));
+    }
     QString status() const { return get<TLabel>("lblCodingStatus").text(); }
     QString counted(const char* key, int count) const { return text(key).replace("%d", QString::number(count)); }
     // Makes what a row of the failures' table opens; empty for a save.
@@ -205,6 +257,8 @@ private slots:
         program().answerer.clear();
         program().answerer.setGoOn(true);
         showPage();
+        get<QComboBox>("cmbReviewFilter").setCurrentIndex(0);
+        get<QSpinBox>("edtReviewThreshold").setValue(80);
     }
 
     // The first suggestion: its unit group, the occupation named in it (none when only the
@@ -459,13 +513,16 @@ private slots:
         }
         const QString path = fDir.filePath("flags.csv");
         QVERIFY(page().saveCodedFile(path));
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QList<QByteArray> lines = saved.readAll().split('\n');
-        QVERIFY(lines.first().endsWith(",chosen_by,flag\r"));
-        QVERIFY2(lines.at(1).endsWith(",coder,needs more detail\r"), lines.at(1));
-        QVERIFY2(lines.at(2).endsWith(",coder,ambiguous\r"), lines.at(2));
-        QVERIFY2(lines.at(3).endsWith(",coder,\r"), lines.at(3));
+        const QList<QStringList> saved = readSaved(path);
+        QCOMPARE(saved.first(), QStringList{"input"} + velmoraColumns());
+        const QStringList flags{"needs more detail", "ambiguous", ""};
+        for (int row = 1; row <= 3; ++row) {
+            QCOMPARE(saved.at(row).at(1 + svFlag), flags.at(row - 1));
+            QCOMPARE(saved.at(row).at(1 + svDecidedBy), "coder");
+        }
+        // A flagged row is marked for review whatever its chance.
+        QCOMPARE(saved.at(1).at(1 + svReview), "review");
+        QCOMPARE(saved.at(2).at(1 + svReview), "review");
     }
 
     void aChangedChoiceIsSaved() {
@@ -494,12 +551,14 @@ private slots:
         QVERIFY(page().saveCodedFile(path));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QByteArray expected =
-            "\xEF\xBB\xBF"
-            "input,code,title,score,chosen_by,flag\r\n" +
-            QStringLiteral("Theatre nurse,2221021,%1,%2,person,\r\n").arg(titleOf("2221021"), score).toUtf8() +
-            QStringLiteral("Midwife,2222015,%1,%2,coder,\r\n").arg(titleOf("2222015"), midwifeScore).toUtf8();
+        // The titles in both languages whatever the interface's; the coder's code kept beside the person's.
+        const QByteArray expected = "\xEF\xBB\xBF" + csvLine(QStringList{"input"} + velmoraColumns()) +
+                                    csvLine(QStringList{"Theatre nurse"} + savedAs(1, "2221013")) +
+                                    csvLine(QStringList{"Midwife"} + savedAs(2));
         QCOMPARE(saved.readAll(), expected);
+        QCOMPARE(savedAs(1, "2221013").mid(0, 5),
+                 (QStringList{"2221021", "2221", "Clinic nurse", titleIn("2221021", LangArabic), score}));
+        QCOMPARE(midwifeScore, savedAs(2).at(svScore));
         QVERIFY(QDir(fDir.path()).entryList(QDir::Files).filter("coded").size() == 1); // no temporary left
     }
 
@@ -533,12 +592,12 @@ private slots:
         codeFile(writeFile("review.txt", "Midwife\nzzzz qqqq\n"), -1);
         auto& threshold = get<QSpinBox>("edtReviewThreshold");
         threshold.setValue(0);
-        QCOMPARE(get<TLabel>("lblReviewCount").text(), text("MSG_CODE_REVIEW_COUNT").replace("%d", "1"));
+        QCOMPARE(get<TLabel>("lblReviewCount").text(), counts(2, 2, 1, 0));
         QCOMPARE(gridColumn(coded(), kReview), (QStringList{"", text("MSG_CODE_REVIEW_MARK")}));
         threshold.setValue(100);
         QCOMPARE(gridColumn(coded(), kReview).count(text("MSG_CODE_REVIEW_MARK")),
                  coded().Cells(kScore, 1) == "100" ? 1 : 2);
-        threshold.setValue(50);
+        threshold.setValue(80);
     }
 
     void nothingIsSavedIntoTheDataFolder() {
@@ -635,20 +694,265 @@ private slots:
         QCOMPARE(status(), counted("MSG_CODE_FILE_DONE", 4) + '\n' + counted("MSG_CODE_EXTRA_FIELDS", 2));
         const QString path = fDir.filePath("wide-coded.csv");
         QVERIFY(page().saveCodedFile(path));
-        const auto codedAs = [this](int row) {
-            return QStringList{coded().Cells(kCode, row), coded().Cells(kTitle, row), coded().Cells(kScore, row),
-                               "coder", ""};
-        };
-        const QByteArray expected =
-            "\xEF\xBB\xBF" +
-            csvLine({"id", "job", "extra_1", "extra_2", "code", "title", "score", "chosen_by", "flag"}) +
-            csvLine(QStringList{"1", "Midwife", "night", "ward 3"} + codedAs(1)) +
-            csvLine(QStringList{"2", "Theatre nurse", "", ""} + codedAs(2)) +
-            csvLine(QStringList{"3", "Midwife", "day", ""} + codedAs(3)) +
-            csvLine({"4", "", "", "", "", "", "", "", ""});
+        const QByteArray expected = "\xEF\xBB\xBF" +
+                                    csvLine(QStringList{"id", "job", "extra_1", "extra_2"} + velmoraColumns()) +
+                                    csvLine(QStringList{"1", "Midwife", "night", "ward 3"} + savedAs(1)) +
+                                    csvLine(QStringList{"2", "Theatre nurse", "", ""} + savedAs(2)) +
+                                    csvLine(QStringList{"3", "Midwife", "day", ""} + savedAs(3)) +
+                                    csvLine(QStringList{"4", "", "", ""} + savedAs(4));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), expected);
+    }
+
+    // Every column sorts by its header; the filter shows the rows to review or the rows a
+    // person decided, in the order sorted.
+    void theQueueSortsAndFilters() {
+        codeFile(writeFile("queue.txt", "Theatre nurse\nzzzz qqqq\nMidwife\nClinic nurse\nMidwife\n"), -1);
+        QHeaderView& header = *coded().horizontalHeader();
+        const auto clickHeader = [&](int column) {
+            const int x = header.sectionViewportPosition(column) + header.sectionSize(column) / 2;
+            QCOMPARE(header.logicalIndexAt(x), column);
+            QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(x, header.height() / 2));
+        };
+        const QStringList inputs{"Theatre nurse", "zzzz qqqq", "Midwife", "Clinic nurse", "Midwife"};
+        QStringList ascending = inputs;
+        std::sort(ascending.begin(), ascending.end(), [](const QString& a, const QString& b) {
+            return QString::localeAwareCompare(a, b) < 0;
+        });
+        clickHeader(kInput);
+        QCOMPARE(gridColumn(coded(), kInput), ascending);
+        clickHeader(kInput);
+        QCOMPARE(gridColumn(coded(), kInput), QStringList(ascending.rbegin(), ascending.rend()));
+        clickHeader(kLine);
+        QCOMPARE(gridColumn(coded(), kInput), inputs);
+
+        decide(4, "2221013");
+        auto& filter = get<QComboBox>("cmbReviewFilter");
+        filter.setCurrentIndex(2);
+        QCOMPARE(gridColumn(coded(), kInput), QStringList{"Clinic nurse"});
+        filter.setCurrentIndex(1);
+        QVERIFY(gridColumn(coded(), kInput).contains("zzzz qqqq"));
+        QCOMPARE(gridColumn(coded(), kReview).count(text("MSG_CODE_REVIEW_MARK")), coded().RowCount() - 1);
+        QVERIFY(!gridColumn(coded(), kInput).contains("Clinic nurse"));
+        filter.setCurrentIndex(0);
+        QCOMPARE(coded().RowCount(), 6);
+        QCOMPARE(get<TLabel>("lblReviewCount").text(),
+                 counts(5, 4, static_cast<int>(gridColumn(coded(), kReview).count(text("MSG_CODE_REVIEW_MARK"))), 1));
+    }
+
+    // Next to review (F8), a code typed and Enter, undo and redo: a review with the keyboard alone.
+    void aReviewNeedsNoMouse() {
+        codeFile(writeFile("keys.txt", "zzzz qqqq\nMidwife\nZZZZ  qqqq\nyyyy wwww\n"), -1);
+        get<QSpinBox>("edtReviewThreshold").setValue(0); // only the rows without a code are marked
+        formMainAr->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(formMainAr));
+        coded().setFocus();
+        selectCodedRow(2);
+        QLineEdit& codeBox = *get<QComboBox>("cmbChoice").lineEdit();
+        QTest::keyClick(&coded(), Qt::Key_F8);
+        QCOMPARE(coded().currentIndex().row(), 2);
+        QCOMPARE(QApplication::focusWidget(), &codeBox);
+        QTest::keyClicks(&codeBox, "2222015");
+        QTest::keyClick(&codeBox, Qt::Key_Return);
+        // Both spellings of the title are coded, and the review goes on at the next row.
+        QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2222015", "2222015", "2222015", ""}));
+        QCOMPARE(status(), counted("MSG_CODE_ROWS_CHANGED", 2));
+        QCOMPARE(coded().currentIndex().row(), 3);
+        QCOMPARE(QApplication::focusWidget(), &codeBox);
+
+        QTest::keyClick(&codeBox, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(gridColumn(coded(), kCode), (QStringList{"", "2222015", "", ""}));
+        QTest::keyClick(&codeBox, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2222015", "2222015", "2222015", ""}));
+
+        QTest::keyClicks(&codeBox, "2221013");
+        QTest::keyClick(&codeBox, Qt::Key_Return);
+        QCOMPARE(coded().Cells(kCode, 4), "2221013");
+        QVERIFY(!page().goToNextReview());
+        QCOMPARE(status(), text("MSG_CODE_NOTHING_TO_REVIEW"));
+        QCOMPARE(program().answerer.messages().size(), 0);
+    }
+
+    // A decision codes every row of the same title, or one row set apart; undo and redo
+    // cover each; the coder's own code makes the rows the coder's again.
+    void oneDecisionCodesTheTitle() {
+        codeFile(writeFile("same.txt", "Theatre nurse\nMidwife\nTHEATRE  nurse\ntheatre nurse\n"), -1);
+        const auto marked = static_cast<int>(gridColumn(coded(), kReview).count(text("MSG_CODE_REVIEW_MARK")));
+        QCOMPARE(get<TLabel>("lblReviewCount").text(), counts(4, 2, marked, 0)); // four rows, two titles
+        const auto codes = [this] { return gridColumn(coded(), kCode); };
+        const auto chosen = [this] { return gridColumn(coded(), kChosenBy); };
+        const QString coder = chosenBy(false), person = chosenBy(true);
+        decide(1, "2221021");
+        QCOMPARE(codes(), (QStringList{"2221021", "2222015", "2221021", "2221021"}));
+        QCOMPARE(chosen(), (QStringList{person, coder, person, person}));
+        QCOMPARE(status(), counted("MSG_CODE_ROWS_CHANGED", 3));
+        decide(3, "2221032", false);
+        QCOMPARE(codes(), (QStringList{"2221021", "2222015", "2221032", "2221021"}));
+
+        QAction* undo = get<QGroupBox>("GroupBox8").actions().value(0);
+        QAction* redo = get<QGroupBox>("GroupBox8").actions().value(1);
+        QVERIFY(undo && redo);
+        undo->trigger();
+        QCOMPARE(codes(), (QStringList{"2221021", "2222015", "2221021", "2221021"}));
+        undo->trigger();
+        QCOMPARE(codes(), (QStringList{"2221013", "2222015", "2221013", "2221013"}));
+        QCOMPARE(chosen(), (QStringList{coder, coder, coder, coder}));
+        redo->trigger();
+        QCOMPARE(chosen(), (QStringList{person, coder, person, person}));
+
+        decide(4, "2221013");
+        QCOMPARE(codes(), (QStringList{"2221013", "2222015", "2221013", "2221013"}));
+        QCOMPARE(chosen(), (QStringList{coder, coder, coder, coder}));
+    }
+
+    // The selected row's occupation, or the one highlighted in the choice list, is shown
+    // beside the grid; a unit group can be the answer.
+    void theOccupationIsShownBesideTheChoice() {
+        codeFile(writeFile("details.txt", "Theatre nurse\nMidwife\n"), -1);
+        const auto details = [this] { return get<QTextBrowser>("txtCodedOccupation").toPlainText(); };
+        selectCodedRow(2);
+        const SampleOccupation& midwife = sampleOccupation("2222015");
+        for (const QString& shown : {midwife.code, midwife.englishTitle, midwife.arabicTitle, midwife.frenchTitle,
+                                     language() == LangArabic ? midwife.arabicDescription : midwife.englishDescription,
+                                     groupText("2222")})
+            QVERIFY2(details().contains(shown), qPrintable(shown));
+        selectCodedRow(1);
+        QVERIFY(details().contains(sampleOccupation("2221013").englishTitle));
+
+        auto& choice = get<QComboBox>("cmbChoice");
+        const int group = choice.findData("2221");
+        QVERIFY(group >= 0);
+        QCOMPARE(choice.itemText(group), groupText("2221") + " (" + coded().Cells(kScore, 1) + ")");
+        QVERIFY(choice.count() <= 2 * TFileCoder::kSuggestions);
+        emit choice.highlighted(group);
+        QVERIFY(details().startsWith(groupText("2221")));
+
+        choice.setCurrentIndex(group);
+        QTest::mouseClick(&get<QPushButton>("btnApplyRow"), Qt::LeftButton);
+        QCOMPARE(gridRow(coded(), 1).mid(kCode, 3), (QStringList{"2221", titleOf("2221"), coded().Cells(kScore, 1)}));
+        QCOMPARE(coded().Cells(kChosenBy, 1), chosenBy(true));
+    }
+
+    // Double-click opens the row's occupation in the tree; back on the page, the review is as it was.
+    void anOpenedOccupationKeepsTheReview() {
+        codeFile(writeFile("open.txt", "Theatre nurse\nzzzz qqqq\nMidwife\n"), -1);
+        get<QComboBox>("cmbReviewFilter").setCurrentIndex(0);
+        decide(1, "2221021");
+        selectCodedRow(3);
+        const QList<QStringList> rows = gridRows(coded());
+        doubleClickAt(coded().viewport(), coded().visualRect(coded().model()->index(2, 0)).center());
+        QCOMPARE(currentPage(), kViewPage);
+        QCOMPARE(get<TTreeView>("treeOccupations").Selected()->Data()->Code(), "2222015");
+        showPage();
+        QCOMPARE(gridRows(coded()), rows);
+        QCOMPARE(coded().currentIndex().row(), 2);
+        QCOMPARE(get<QComboBox>("cmbChoice").currentData().toString(), "2222015");
+    }
+
+    // Saved, then opened again: every decision and mark comes back, only the rows with no
+    // decision are coded, and saving again writes the same file.
+    void aSavedReviewResumes() {
+        codeFile(writeFile("survey.csv", "id,job\n1,Theatre nurse\n2,Midwife\n3,zzzz qqqq\n4,Theatre nurse\n"), 1);
+        decide(1, "2221021");
+        decide(3, "2222015");
+        const QString first = fDir.filePath("survey-coded.csv");
+        QVERIFY(page().saveCodedFile(first));
+        const auto kept = [this] {
+            QList<QStringList> rows;
+            for (const QStringList& row : gridRows(coded()))
+                rows.append(row.mid(kReview, kScore + 1) + QStringList{row.at(kChosenBy)});
+            return rows;
+        };
+        const QList<QStringList> before = kept();
+        openChosen(first, "job");
+        QCOMPARE(program().answerer.messages().size(), 0);
+        QCOMPARE(kept(), before);
+        const QString again = fDir.filePath("again.csv");
+        QVERIFY(page().saveCodedFile(again));
+        QFile firstFile(first), againFile(again);
+        QVERIFY(firstFile.open(QIODevice::ReadOnly) && againFile.open(QIODevice::ReadOnly));
+        QCOMPARE(againFile.readAll(), firstFile.readAll());
+    }
+
+    // The input's own columns come first, unchanged, whatever they are named; a header
+    // that repeats a name is refused, naming it.
+    void theInputsColumnsAreKept() {
+        codeFile(writeFile("collide.csv", "title,code,job\nMr,A7,Midwife\n"), 2);
+        const QString path = fDir.filePath("collide-coded.csv");
+        QVERIFY(page().saveCodedFile(path));
+        const QList<QStringList> saved = readSaved(path);
+        QCOMPARE(saved.first(), QStringList({"title", "code", "job"}) + velmoraColumns());
+        QCOMPARE(saved.at(1).mid(0, 4), (QStringList{"Mr", "A7", "Midwife", "2222015"}));
+
+        const QList<QStringList> shown = gridRows(coded());
+        program().answerer.clear();
+        openChosen(writeFile("twice.csv", "job,id,job\nMidwife,1,x\n"));
+        QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_FILE_BAD")});
+        QVERIFY2(program().answerer.messages().first().reason.contains("\"job\" twice"),
+                 qPrintable(program().answerer.messages().first().reason));
+        QCOMPARE(gridRows(coded()), shown);
+    }
+
+    // A name typed without an extension is saved as CSV; the input file is never written.
+    void savedNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written"); // empty: refused
+        QTest::newRow("no extension") << "coded" << "coded.csv";
+        QTest::newRow("another extension") << "coded.txt" << "coded.txt";
+        QTest::newRow("the input itself") << "input.csv" << "";
+    }
+    void savedNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        const QByteArray input = "job\nMidwife\n";
+        codeFile(writeFile("input.csv", input), 0);
+        QCOMPARE(page().saveCodedFile(fDir.filePath(name)), !written.isEmpty());
+        if (written.isEmpty()) {
+            QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_SAVE_INPUT")});
+        } else {
+            QVERIFY(QFile::exists(fDir.filePath(written)));
+            QCOMPARE(QFile::exists(fDir.filePath(name)), name == written);
+        }
+        QFile unchanged(fDir.filePath("input.csv"));
+        QVERIFY(unchanged.open(QIODevice::ReadOnly));
+        QCOMPARE(unchanged.readAll(), input);
+    }
+
+    // A damaged saved file opens, with a message naming the line and the column of what
+    // could not be restored; those rows are coded again.
+    void damagedSavedFilesOpen_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("reasons"); // what the message names
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("chosenBy"); // person, coder
+        const QByteArray header = "job," + velmoraColumns().join(',').toUtf8() + '\n';
+        QTest::newRow("a column missing")
+            << QByteArray("job,velmora_code,velmora_score\nMidwife,2221013,90\n") << QStringList{"velmora_decided_by"}
+            << QStringList{"2222015"} << QStringList{"coder"};
+        QTest::newRow("a code the classification has not")
+            << header + "Midwife,9999999,9999,,,50,,2222015,person,\nTheatre nurse,2221021,2221,,,40,,2221013,person,\n"
+            << QStringList{"line 1", "velmora_code"} << QStringList{"2222015", "2221021"}
+            << QStringList{"coder", "person"};
+        QTest::newRow("a score that is not a number")
+            << header + "Midwife,2221013,2221,,,high,,2222015,person,\n"
+            << QStringList{"line 1", "velmora_score"} << QStringList{"2221013"} << QStringList{"person"};
+    }
+    void damagedSavedFilesOpen() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, reasons);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, chosenBy);
+        openChosen(writeFile("damaged.csv", bytes));
+        QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_SAVED_NOTICES")});
+        for (const QString& reason : reasons)
+            QVERIFY2(program().answerer.messages().first().reason.contains(reason),
+                     qPrintable(program().answerer.messages().first().reason));
+        QCOMPARE(gridColumn(coded(), kCode), codes);
+        QStringList expected;
+        for (const QString& by : chosenBy)
+            expected.append(this->chosenBy(by == "person"));
+        QCOMPARE(gridColumn(coded(), kChosenBy), expected);
     }
 
     // What the page cannot read or must not write meets a message at once, and the rows

@@ -1,5 +1,7 @@
 #include "workspaces/UCodeTitlesPage.h"
 
+#include "workspaces/UCodedReview.h"
+
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCoderWorkers.h"
 #include "core/UMessage.h"
@@ -22,14 +24,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QUndoStack>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace {
 
 constexpr int kSuggestionsShown = 10;
-constexpr int kDefaultReviewThreshold = 50;
+// Rows below it are the ones most of the wrong answers are among: on the team's tuning
+// titles, nine in ten rows above it were right.
+constexpr int kDefaultReviewThreshold = 80;
 constexpr int kGridMinimumHeight = 90; // the header and three rows
 
 // The columns of the suggestions grid and of the coded file's grid.
@@ -58,6 +67,23 @@ const std::array<const char*, ccColumns> kCodedHeaderKeys{
 // The suggestions fit the page at its first size: the matched label is seen without scrolling.
 const std::array<int, scColumns> kSuggestionWidths{95, 175, 80, 150, 60, 150};
 const std::array<int, ccColumns> kCodedWidths{60, 45, 170, 70, 170, 55, 125, 190, 190, 80};
+// The columns of texts, which share the width the grid has beyond the others' widths.
+const std::vector<int> kSuggestionTexts{scUnitGroupTitle, scOccupationTitle, scLabel};
+const std::vector<int> kCodedTexts{ccInput, ccTitle, ccSecond, ccThird};
+
+// What the rows of a coded file show.
+enum class TReviewFilter { All, ToReview, Decided };
+
+// Sets a grid's columns to their widths, the text columns sharing any width left over.
+template <size_t Columns>
+void spreadColumns(TStringGrid& grid, const std::array<int, Columns>& widths, const std::vector<int>& texts) {
+    const int left = grid.viewport()->width() - std::accumulate(widths.begin(), widths.end(), 0);
+    const int share = std::max(0, left) / static_cast<int>(texts.size());
+    for (size_t column = 0; column < Columns; ++column) {
+        const bool text = std::find(texts.begin(), texts.end(), static_cast<int>(column)) != texts.end();
+        grid.setColWidth(static_cast<int>(column), widths[column] + (text ? share : 0));
+    }
+}
 
 // Rows of texts made once.
 class TTextRows final : public TGridRows {
@@ -78,14 +104,17 @@ template <class Control> Control* named(QWidget* parent, const char* name) {
 
 // The code a row records when the coder's first suggestion is taken.
 void takeFirstSuggestion(TCodedRow& row, TCodingLevel level) {
-    if (row.byPerson || row.suggestions.empty())
+    if (row.byPerson || !row.coding || row.coding->suggestions.empty())
         return;
-    row.code = row.suggestions.front().codeAt(level);
-    row.score = row.suggestions.front().score;
+    row.code = row.coding->suggestions.front().codeAt(level);
+    row.score = row.coding->suggestions.front().score;
 }
 
-bool needsReview(const TCodedRow& row, int threshold) {
-    return !row.byPerson && (row.code.isEmpty() || row.score < threshold);
+bool flagged(const TCodedRow& row) { return row.coding && (row.coding->needsDetail || row.coding->ambiguous); }
+
+const std::vector<TCodeSuggestion>& suggestionsOf(const TCodedRow& row) {
+    static const std::vector<TCodeSuggestion> none;
+    return row.coding ? row.coding->suggestions : none;
 }
 
 // The rows of a file with more fields than its header, and the fields of the widest row
@@ -110,21 +139,6 @@ QString dataFolderOf(const QString& dataFile) {
 }
 
 } // namespace
-
-// The rows of a coded file, read as they are drawn; the page changes a row's choice in place.
-class TCodedRows final : public TGridRows {
-public:
-    using TCellText = std::function<QString(const TCodedRow&, int column)>;
-    TCodedRows(std::vector<TCodedRow> rows, TCellText cellText)
-        : fRows(std::move(rows)), fCellText(std::move(cellText)) {}
-    int count() const override { return static_cast<int>(fRows.size()); }
-    QString cell(int row, int column) const override { return fCellText(fRows[static_cast<size_t>(row)], column); }
-    std::vector<TCodedRow>& rows() { return fRows; }
-
-private:
-    std::vector<TCodedRow> fRows;
-    TCellText fCellText;
-};
 
 TCodeTitlesPage::TCodeTitlesPage(TLanguage language, QWidget* parent)
     : QWidget(parent), fLanguage(language), fWorkers(std::make_unique<TWorkerSet>()) {
@@ -167,6 +181,7 @@ void TCodeTitlesPage::buildControls() {
 
     auto* wholeFile = named<QGroupBox>(this, "GroupBox8");
     btnOpenTitles = named<QPushButton>(wholeFile, "btnOpenTitles");
+    btnSaveCoded = named<QPushButton>(wholeFile, "btnSaveCoded");
     btnCancelCoding = named<QPushButton>(wholeFile, "btnCancelCoding");
     prgCoding = named<QProgressBar>(wholeFile, "prgCoding");
     prgCoding->setFormat(QStringLiteral("%v / %m"));
@@ -174,12 +189,18 @@ void TCodeTitlesPage::buildControls() {
     prgCoding->setValue(0);
     lblCodingStatus = named<TLabel>(wholeFile, "lblCodingStatus");
     lblCodingStatus->setWordWrap(true); // a long file name or a notice is wrapped, not cut
+    auto* lblReviewFilter = named<TLabel>(wholeFile, "lblReviewFilter");
+    cmbReviewFilter = named<QComboBox>(wholeFile, "cmbReviewFilter");
+    cmbReviewFilter->addItems({QString(), QString(), QString()}); // in the order of TReviewFilter
+    lblReviewFilter->setBuddy(cmbReviewFilter);
+    btnNextReview = named<QPushButton>(wholeFile, "btnNextReview");
+    lblReviewCount = named<TLabel>(wholeFile, "lblReviewCount");
+    lblReviewCount->setWordWrap(true);
     auto* lblReviewThreshold = named<TLabel>(wholeFile, "lblReviewThreshold");
     edtReviewThreshold = named<QSpinBox>(wholeFile, "edtReviewThreshold");
     edtReviewThreshold->setRange(0, 100);
     edtReviewThreshold->setValue(kDefaultReviewThreshold);
     lblReviewThreshold->setBuddy(edtReviewThreshold);
-    lblReviewCount = named<TLabel>(wholeFile, "lblReviewCount");
     auto* lblCodingLevel = named<TLabel>(wholeFile, "lblCodingLevel");
     cmbCodingLevel = named<QComboBox>(wholeFile, "cmbCodingLevel");
     // An item a level, in the order of TCodingLevel; the occupation, as before levels could be chosen.
@@ -189,24 +210,42 @@ void TCodeTitlesPage::buildControls() {
     gridCodedTitles = named<TStringGrid>(wholeFile, "gridCodedTitles");
     gridCodedTitles->setColCount(ccColumns);
     gridCodedTitles->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
+    gridCodedTitles->installEventFilter(this);
+    txtCodedOccupation = named<QTextBrowser>(wholeFile, "txtCodedOccupation");
+    txtCodedOccupation->setOpenLinks(false);
+    splCodedDetails = named<QSplitter>(wholeFile, "splCodedDetails");
+    splCodedDetails->addWidget(gridCodedTitles);
+    splCodedDetails->addWidget(txtCodedOccupation);
+    splCodedDetails->setStretchFactor(0, 3);
+    splCodedDetails->setStretchFactor(1, 1);
+    splCodedDetails->setChildrenCollapsible(false);
     auto* lblChoice = named<TLabel>(wholeFile, "lblChoice");
     cmbChoice = named<QComboBox>(wholeFile, "cmbChoice");
     cmbChoice->setEditable(true);
     cmbChoice->setInsertPolicy(QComboBox::NoInsert);
-    cmbChoice->setMinimumWidth(260);
+    // A code typed is taken as typed: completing "2221" to an occupation in it would change the answer.
+    cmbChoice->setCompleter(nullptr);
+    cmbChoice->setMinimumWidth(180);
+    cmbChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbChoice->lineEdit()->installEventFilter(this);
     lblChoice->setBuddy(cmbChoice);
     btnApplyChoice = named<QPushButton>(wholeFile, "btnApplyChoice");
-    btnSaveCoded = named<QPushButton>(wholeFile, "btnSaveCoded");
+    btnApplyRow = named<QPushButton>(wholeFile, "btnApplyRow");
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(btnOpenTitles);
+    fileRow->addWidget(btnSaveCoded);
     fileRow->addWidget(btnCancelCoding);
     fileRow->addWidget(prgCoding, 1);
     fileRow->addWidget(lblCodingStatus, 1);
+    auto* queueRow = new QHBoxLayout;
+    queueRow->addWidget(lblReviewFilter);
+    queueRow->addWidget(cmbReviewFilter);
+    queueRow->addWidget(btnNextReview);
+    queueRow->addWidget(lblReviewCount, 1);
     auto* reviewRow = new QHBoxLayout;
     reviewRow->addWidget(lblReviewThreshold);
     reviewRow->addWidget(edtReviewThreshold);
-    reviewRow->addWidget(lblReviewCount);
     reviewRow->addStretch();
     reviewRow->addWidget(lblCodingLevel);
     reviewRow->addWidget(cmbCodingLevel);
@@ -214,53 +253,102 @@ void TCodeTitlesPage::buildControls() {
     choiceRow->addWidget(lblChoice);
     choiceRow->addWidget(cmbChoice, 1);
     choiceRow->addWidget(btnApplyChoice);
-    choiceRow->addStretch();
-    choiceRow->addWidget(btnSaveCoded);
+    choiceRow->addWidget(btnApplyRow);
     auto* wholeFileLayout = new QVBoxLayout(wholeFile);
     wholeFileLayout->addLayout(fileRow);
+    wholeFileLayout->addLayout(queueRow);
     wholeFileLayout->addLayout(reviewRow);
-    wholeFileLayout->addWidget(gridCodedTitles, 1);
+    wholeFileLayout->addWidget(splCodedDetails, 1);
     wholeFileLayout->addLayout(choiceRow);
 
-    // The two parts share the page's height in these shares whatever their grids hold, so
-    // that neither moves as suggestions and flags come and go.
+    // The grids keep their height whatever they hold, so that neither part moves as
+    // suggestions and flags come and go; the splitter shares the page between them.
     for (TStringGrid* grid : {gridCodeSuggestions, gridCodedTitles}) {
         grid->setSizePolicy(grid->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
         grid->setMinimumHeight(kGridMinimumHeight);
+        grid->setHeaderSort(true);
     }
+    splCodeTitles = named<QSplitter>(this, "splCodeTitles");
+    splCodeTitles->setOrientation(Qt::Vertical);
+    splCodeTitles->addWidget(oneTitle);
+    splCodeTitles->addWidget(wholeFile);
+    splCodeTitles->setStretchFactor(0, 2);
+    splCodeTitles->setStretchFactor(1, 3);
+    splCodeTitles->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(oneTitle, 2);
-    layout->addWidget(wholeFile, 3);
+    layout->setContentsMargins({});
+    layout->addWidget(splCodeTitles);
+    restoreLayout();
 
     // Codes, scores and file names read left to right in either frame.
     for (QWidget* latin : std::initializer_list<QWidget*>{prgCoding, edtReviewThreshold})
         latin->setLayoutDirection(Qt::LeftToRight);
 
+    // The decisions on the rows shown, undone and redone from anywhere in the file's part.
+    fDecisions = new QUndoStack(this);
+    const std::pair<QAction*, QKeySequence::StandardKey> undoRedo[]{
+        {fDecisions->createUndoAction(wholeFile), QKeySequence::Undo},
+        {fDecisions->createRedoAction(wholeFile), QKeySequence::Redo}};
+    for (const auto& [action, key] : undoRedo) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        wholeFile->addAction(action);
+    }
+    auto* nextReview = new QAction(this);
+    nextReview->setShortcut(Qt::Key_F8);
+    nextReview->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(nextReview);
+
     connect(edtCodeTitle, &QLineEdit::textChanged, this, guarded([this] { edtCodeTitleChange(); }));
     connect(gridCodeSuggestions, &TStringGrid::doubleClicked, this, guarded([this] { openSuggestion(); }));
+    connect(gridCodeSuggestions, &TStringGrid::sortRequested, this,
+            guarded([this](int column, Qt::SortOrder order) { sortSuggestions(column, order); }));
     connect(btnOpenTitles, &QPushButton::clicked, this, guarded([this] { btnOpenTitlesClick(); }));
     connect(btnCancelCoding, &QPushButton::clicked, this, guarded([this] { btnCancelCodingClick(); }));
     connect(btnSaveCoded, &QPushButton::clicked, this, guarded([this] { btnSaveCodedClick(); }));
-    connect(btnApplyChoice, &QPushButton::clicked, this, guarded([this] { btnApplyChoiceClick(); }));
+    connect(btnApplyChoice, &QPushButton::clicked, this, guarded([this] { applyChoice(true); }));
+    connect(btnApplyRow, &QPushButton::clicked, this, guarded([this] { applyChoice(false); }));
+    // Enter in the code box codes the title and goes on to the next row to review.
+    connect(cmbChoice->lineEdit(), &QLineEdit::returnPressed, this, guarded([this] {
+                const int before = fDecisions->index();
+                applyChoice(true);
+                if (fDecisions->index() != before)
+                    goToNextReview();
+            }));
+    connect(cmbChoice, &QComboBox::highlighted, this,
+            guarded([this](int item) { showOccupation(cmbChoice->itemData(item).toString()); }));
+    connect(btnNextReview, &QPushButton::clicked, this, guarded([this] { goToNextReview(); }));
+    connect(nextReview, &QAction::triggered, this, guarded([this] { goToNextReview(); }));
+    connect(cmbReviewFilter, &QComboBox::currentIndexChanged, this, guarded([this] { filterChanged(); }));
     connect(edtReviewThreshold, &QSpinBox::valueChanged, this, guarded([this] { updateReview(); }));
     connect(cmbCodingLevel, &QComboBox::currentIndexChanged, this, guarded([this] { codingLevelChanged(); }));
     connect(gridCodedTitles->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded([this] { codedRowChanged(); }));
+    connect(gridCodedTitles, &TStringGrid::doubleClicked, this, guarded([this] { openCodedRow(); }));
+    connect(gridCodedTitles, &TStringGrid::sortRequested, this,
+            guarded([this](int column, Qt::SortOrder order) { sortCodedRows(column, order); }));
+    for (QSplitter* splitter : {splCodeTitles, splCodedDetails})
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { rememberLayout(); });
+    connect(fDecisions, &QUndoStack::indexChanged, this, guarded([this] { decisionsChanged(); }));
     setCodingControls(false);
 }
 
 void TCodeTitlesPage::prepare() {
+    auto* lblReviewThreshold = findChild<TLabel*>(QStringLiteral("lblReviewThreshold"));
     const std::initializer_list<std::pair<QWidget*, const char*>> captions{
         {findChild<QGroupBox*>(QStringLiteral("GroupBox7")), "MSG_CODE_ONE_TITLE"},
         {findChild<QGroupBox*>(QStringLiteral("GroupBox8")), "MSG_CODE_WHOLE_FILE"},
         {findChild<TLabel*>(QStringLiteral("lblCodeTitle")), "MSG_CODE_TITLE_LABEL"},
         {btnOpenTitles, "MSG_CODE_OPEN_FILE"},
         {btnCancelCoding, "MSG_CODE_CANCEL"},
-        {findChild<TLabel*>(QStringLiteral("lblReviewThreshold")), "MSG_CODE_REVIEW_THRESHOLD"},
+        {lblReviewThreshold, "MSG_CODE_REVIEW_THRESHOLD"},
         {findChild<TLabel*>(QStringLiteral("lblChoice")), "MSG_CODE_CHOICE"},
         {findChild<TLabel*>(QStringLiteral("lblCodingLevel")), "MSG_CODE_LEVEL"},
         {btnApplyChoice, "MSG_CODE_APPLY_CHOICE"},
+        {btnApplyRow, "MSG_CODE_APPLY_ROW"},
         {btnSaveCoded, "MSG_CODE_SAVE_FILE"},
+        {findChild<TLabel*>(QStringLiteral("lblReviewFilter")), "MSG_CODE_FILTER"},
+        {btnNextReview, "MSG_CODE_NEXT_REVIEW"},
     };
     for (const auto& [control, key] : captions) {
         if (auto* box = qobject_cast<QGroupBox*>(control))
@@ -270,19 +358,25 @@ void TCodeTitlesPage::prepare() {
         else
             static_cast<QLabel*>(control)->setText(text(key));
     }
-    for (int column = 0; column < scColumns; ++column) {
+    for (int column = 0; column < scColumns; ++column)
         gridCodeSuggestions->setHeaderCell(column, text(kSuggestionHeaderKeys[static_cast<size_t>(column)]));
-        gridCodeSuggestions->setColWidth(column, kSuggestionWidths[static_cast<size_t>(column)]);
-    }
-    for (int column = 0; column < ccColumns; ++column) {
+    for (int column = 0; column < ccColumns; ++column)
         gridCodedTitles->setHeaderCell(column, text(kCodedHeaderKeys[static_cast<size_t>(column)]));
-        gridCodedTitles->setColWidth(column, kCodedWidths[static_cast<size_t>(column)]);
-    }
+    spreadColumns(*gridCodeSuggestions, kSuggestionWidths, kSuggestionTexts);
+    spreadColumns(*gridCodedTitles, kCodedWidths, kCodedTexts);
     // Every score the page shows is a unit group's chance of being right.
     const QString scoreHint = text("MSG_CODE_SCORE_HINT");
     gridCodeSuggestions->setHeaderHint(scScore, scoreHint);
     gridCodedTitles->setHeaderHint(ccScore, scoreHint);
-    edtReviewThreshold->setToolTip(scoreHint);
+    edtReviewThreshold->setToolTip(scoreHint + u'\n' + text("MSG_CODE_REVIEW_HINT"));
+    lblReviewThreshold->setToolTip(edtReviewThreshold->toolTip());
+    btnNextReview->setToolTip(text("MSG_CODE_NEXT_REVIEW_HINT"));
+    btnApplyChoice->setToolTip(text("MSG_CODE_APPLY_CHOICE_HINT"));
+    btnApplyRow->setToolTip(text("MSG_CODE_APPLY_ROW_HINT"));
+    for (const auto& [filter, key] : {std::pair{TReviewFilter::All, "MSG_CODE_FILTER_ALL"},
+                                      std::pair{TReviewFilter::ToReview, "MSG_CODE_FILTER_REVIEW"},
+                                      std::pair{TReviewFilter::Decided, "MSG_CODE_FILTER_DECIDED"}})
+        cmbReviewFilter->setItemText(static_cast<int>(filter), text(key));
     cmbCodingLevel->setItemText(static_cast<int>(TCodingLevel::UnitGroup), text("MSG_CODE_LEVEL_UNIT_GROUP"));
     cmbCodingLevel->setItemText(static_cast<int>(TCodingLevel::Occupation), text("MSG_CODE_LEVEL_OCCUPATION"));
     lblCodeStatus->setText(text("MSG_CODE_INDEX_BUILDING"));
@@ -291,6 +385,7 @@ void TCodeTitlesPage::prepare() {
 void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tree) {
     findNode(tree.GetFirstNode(), [this](const TTreeNode& node) {
         fOccupations.insert(node.Data()->Code(), node.Data());
+        fKnownCodes.insert(node.Data()->Code());
         return false;
     });
     fWorkers
@@ -329,11 +424,13 @@ QString TCodeTitlesPage::codedNote(const TCodingResult& result) const {
     return text("MSG_CODE_COL_SCORE") + QStringLiteral(": ") + text("MSG_CODE_SCORE_HINT");
 }
 
-QString TCodeTitlesPage::titleOf(const QString& code) const {
+QString TCodeTitlesPage::titleOf(const QString& code) const { return titleOf(code, fLanguage); }
+
+QString TCodeTitlesPage::titleOf(const QString& code, TLanguage language) const {
     const TOccupation* occupation = fOccupations.value(code);
     if (!occupation)
         return {};
-    return fLanguage == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
+    return language == LangArabic ? occupation->ArabicTitle() : occupation->EnglishTitle();
 }
 
 QString TCodeTitlesPage::unitGroupText(const TCodeSuggestion& suggestion) const {
@@ -348,8 +445,8 @@ void TCodeTitlesPage::codingLevelChanged() {
     // The coder's choices follow the level; a person's stay as they were made.
     for (TCodedRow& row : fCodedRows->rows())
         takeFirstSuggestion(row, codingLevel());
-    updateReview();
-    codedRowChanged();
+    // The review marks and the filter follow the coder's codes at the new level.
+    filterChanged();
 }
 
 // One title at a time.
@@ -373,10 +470,6 @@ void TCodeTitlesPage::queryAnswered(const QString& title, const TCodingResult& r
 }
 
 void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
-    std::vector<QStringList> rows;
-    for (const TCodeSuggestion& suggestion : result.suggestions)
-        rows.push_back({suggestion.unitGroup, titleOf(suggestion.unitGroup), suggestion.code, titleOf(suggestion.code),
-                        QString::number(suggestion.score), suggestion.label});
     fSuggestions = result.suggestions;
     showFlags(result);
     switch (result.status) {
@@ -386,7 +479,34 @@ void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
         lblCodeStatus->setText(text("MSG_CODE_TITLE_REFUSED") + u' ' + result.reason);
         break;
     }
+    // A new answer comes in the coder's order.
+    gridCodeSuggestions->clearSortIndicator();
+    fillSuggestions();
+}
+
+QStringList TCodeTitlesPage::suggestionCells(const TCodeSuggestion& suggestion) const {
+    return {suggestion.unitGroup, titleOf(suggestion.unitGroup), suggestion.code, titleOf(suggestion.code),
+            QString::number(suggestion.score), suggestion.label};
+}
+
+void TCodeTitlesPage::fillSuggestions() {
+    std::vector<QStringList> rows;
+    for (const TCodeSuggestion& suggestion : fSuggestions)
+        rows.push_back(suggestionCells(suggestion));
     gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::move(rows)));
+}
+
+void TCodeTitlesPage::sortSuggestions(int column, Qt::SortOrder order) {
+    std::vector<int> places(fSuggestions.size());
+    std::iota(places.begin(), places.end(), 0);
+    sortRowOrder(places, column, order, [this](int row, int sortColumn) {
+        return suggestionCells(fSuggestions[static_cast<size_t>(row)]).value(sortColumn);
+    });
+    std::vector<TCodeSuggestion> sorted;
+    for (int place : places)
+        sorted.push_back(fSuggestions[static_cast<size_t>(place)]);
+    fSuggestions = std::move(sorted);
+    fillSuggestions();
 }
 
 // Said apart from the suggestions, in words: a flagged title's first suggestion is not to
@@ -419,8 +539,18 @@ void TCodeTitlesPage::copySuggestionCode() {
 }
 
 bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != gridCodeSuggestions)
-        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize && watched == gridCodeSuggestions)
+        spreadColumns(*gridCodeSuggestions, kSuggestionWidths, kSuggestionTexts);
+    else if (event->type() == QEvent::Resize && watched == gridCodedTitles)
+        spreadColumns(*gridCodedTitles, kCodedWidths, kCodedTexts);
+    else if (watched == gridCodeSuggestions)
+        return suggestionKey(event);
+    else if (watched == cmbChoice->lineEdit())
+        return choiceKey(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TCodeTitlesPage::suggestionKey(QEvent* event) {
     // Ctrl+C copies the code alone, ahead of the grid's own copy.
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         event->accept();
@@ -438,6 +568,17 @@ bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+bool TCodeTitlesPage::choiceKey(QEvent* event) {
+    // Undo and redo in the code box undo the decisions, unless a code is being typed there:
+    // the box's own undo then comes first.
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QLineEdit* edit = cmbChoice->lineEdit();
+    return (key->matches(QKeySequence::Undo) && !edit->isUndoAvailable()) ||
+           (key->matches(QKeySequence::Redo) && !edit->isRedoAvailable());
 }
 
 // A whole file.
@@ -515,11 +656,18 @@ void TCodeTitlesPage::headerRead(const QString& path, const QStringList& header,
     lblCodingStatus->clear();
     if (!error.isEmpty())
         ShowFailure(text("MSG_CODE_FILE_BAD"), error);
-    bool chosen = false;
-    const QString picked = error.isEmpty() && !header.isEmpty()
-                               ? QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"), text("MSG_CODE_PICK_COLUMN"),
-                                                       header, 0, false, &chosen)
-                               : QString();
+    // The columns a saved coded file adds are Velmora's, not titles; a file with one column
+    // left, as a saved text file has, needs no asking.
+    QStringList columns;
+    for (const QString& name : header)
+        if (std::find(kSavedColumnNames.begin(), kSavedColumnNames.end(), name.trimmed()) == kSavedColumnNames.end())
+            columns.append(name);
+    bool chosen = error.isEmpty() && columns.size() == 1;
+    const QString picked =
+        !error.isEmpty() || columns.isEmpty() ? QString()
+        : chosen ? columns.constFirst()
+                 : QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"), text("MSG_CODE_PICK_COLUMN"), columns, 0,
+                                         false, &chosen);
     if (chosen)
         openTitlesFile(path, static_cast<int>(header.indexOf(picked)));
     else
@@ -532,10 +680,11 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
     const quint64 generation = newFileGeneration();
     const auto current = [this, generation] { return generation == fFileGeneration; };
     fIncomingColumn = column;
+    fIncomingPath = path;
     TFileCoder::THandlers handlers{
-        .onBegin = guarded([this, current](const QStringList& header, qint64 rows) {
+        .onBegin = guarded([this, current](const QStringList& header, qint64 rows, const QStringList& notices) {
             if (current())
-                fileCodingBegan(header, rows);
+                fileCodingBegan(header, rows, notices);
         }),
         .onRows = guarded([this, current](std::vector<TCodedRow> rows) {
             if (current())
@@ -546,15 +695,17 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
                 fileCodingFinished(error);
         }),
     };
-    fFileCoder = fWorkers->adopt(std::make_unique<TFileCoder>(*fCoder, path, column, std::move(handlers)));
+    fFileCoder =
+        fWorkers->adopt(std::make_unique<TFileCoder>(*fCoder, path, column, fKnownCodes, std::move(handlers)));
     setCodingControls(true);
     lblCodingStatus->setText(QFileInfo(path).fileName());
     prgCoding->setRange(0, 0); // busy until the rows are counted
     fFileCoder->start();
 }
 
-void TCodeTitlesPage::fileCodingBegan(const QStringList& header, qint64 rows) {
+void TCodeTitlesPage::fileCodingBegan(const QStringList& header, qint64 rows, const QStringList& notices) {
     fIncomingHeader = header;
+    fIncomingNotices = notices;
     fIncomingBegan = true;
     fIncoming.reserve(static_cast<size_t>(rows));
     prgCoding->setRange(0, static_cast<int>(rows));
@@ -568,49 +719,52 @@ void TCodeTitlesPage::fileRowsCoded(std::vector<TCodedRow> rows) {
     prgCoding->setValue(static_cast<int>(fIncoming.size()));
 }
 
+QString TCodeTitlesPage::codedCell(const TCodedRow& row, int column) const {
+    const auto& suggestions = suggestionsOf(row);
+    switch (column) {
+    case ccReview: return needsReview(row) ? text("MSG_CODE_REVIEW_MARK") : QString();
+    case ccLine: return QString::number(row.line);
+    case ccInput: return row.input;
+    case ccCode: return row.code;
+    case ccTitle:
+        if (!row.code.isEmpty())
+            return titleOf(row.code);
+        return row.problem.isEmpty() ? text("MSG_CODE_NO_SUGGESTION") : row.problem;
+    case ccScore: return row.score >= 0 && !row.code.isEmpty() ? QString::number(row.score) : QString();
+    case ccFlag: return flagText(row);
+    case ccSecond: return suggestions.size() > 1 ? suggestionText(suggestions[1]) : QString();
+    case ccThird: return suggestions.size() > 2 ? suggestionText(suggestions[2]) : QString();
+    case ccChosenBy:
+        return row.code.isEmpty() ? QString() : text(row.byPerson ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER");
+    default: return {};
+    }
+}
+
 void TCodeTitlesPage::fileCodingFinished(const QString& error) {
     const bool complete =
         fIncomingBegan && error.isEmpty() && static_cast<int>(fIncoming.size()) == prgCoding->maximum();
     fFileCoder = nullptr; // it is ending; the page may save at once
     if (fIncomingBegan) {
         // The rows coded so far replace the rows shown, also when coding was cancelled.
-        auto rows = std::make_unique<TCodedRows>(
-            std::exchange(fIncoming, {}), [this](const TCodedRow& row, int column) -> QString {
-                switch (column) {
-                case ccReview:
-                    return needsReview(row, edtReviewThreshold->value()) ? text("MSG_CODE_REVIEW_MARK") : QString();
-                case ccLine: return QString::number(row.line);
-                case ccInput: return row.input;
-                case ccCode: return row.code;
-                case ccTitle:
-                    if (!row.code.isEmpty())
-                        return titleOf(row.code);
-                    return row.problem.isEmpty() ? text("MSG_CODE_NO_SUGGESTION") : row.problem;
-                case ccScore: return row.score >= 0 && !row.code.isEmpty() ? QString::number(row.score) : QString();
-                case ccFlag: return flagText(row);
-                case ccSecond: return row.suggestions.size() > 1 ? suggestionText(row.suggestions[1]) : QString();
-                case ccThird: return row.suggestions.size() > 2 ? suggestionText(row.suggestions[2]) : QString();
-                case ccChosenBy:
-                    return row.code.isEmpty() ? QString()
-                                              : text(row.byPerson ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER");
-                default: return {};
-                }
-            });
+        auto rows = std::make_unique<TCodedReview>(
+            std::exchange(fIncoming, {}), [this](const TCodedRow& row, int column) { return codedCell(row, column); });
         fCodedRows = rows.get();
+        fCodedPath = fIncomingPath;
         fCodedHeader = fIncomingHeader;
         fCodedColumn = fIncomingColumn;
         fCodedUnsaved = fCodedRows->count() > 0;
+        fDecisions->clear();
         const auto [wider, widest] = widerRows(fCodedRows->rows(), fCodedColumn >= 0 ? fCodedHeader.size() : 1);
         fCodedWidth = static_cast<int>(widest);
+        gridCodedTitles->clearSortIndicator();
         gridCodedTitles->assignRows(std::move(rows));
+        filterChanged();
         QString status =
             formatCount(text(complete ? "MSG_CODE_FILE_DONE" : "MSG_CODE_FILE_CANCELLED"), fCodedRows->count());
         // Said once, on a line of its own: the saved file keeps these fields under columns of their own.
         if (wider > 0)
             status += u'\n' + formatCount(text("MSG_CODE_EXTRA_FIELDS"), wider);
         lblCodingStatus->setText(status);
-        updateReview();
-        codedRowChanged();
         // Review goes on from the rows, unless a title is being typed meanwhile.
         if (!edtCodeTitle->hasFocus())
             gridCodedTitles->setFocus();
@@ -622,6 +776,8 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
     setCodingControls(false);
     if (!error.isEmpty())
         ShowFailure(text("MSG_CODE_FILE_BAD"), error);
+    else if (!fIncomingNotices.isEmpty())
+        ShowFailure(text("MSG_CODE_SAVED_NOTICES"), std::exchange(fIncomingNotices, {}).join(u'\n'));
     emit fileCodingEnded();
 }
 
@@ -629,11 +785,16 @@ QString TCodeTitlesPage::suggestionText(const TCodeSuggestion& suggestion) const
     return QStringLiteral("%1 (%2)").arg(unitGroupText(suggestion)).arg(suggestion.score);
 }
 
+QString TCodeTitlesPage::choiceText(const QString& code, int score) const {
+    const QString named = code + u' ' + titleOf(code);
+    return score < 0 ? named : QStringLiteral("%1 (%2)").arg(named).arg(score);
+}
+
 QString TCodeTitlesPage::flagText(const TCodedRow& row) const {
     QStringList flags;
-    if (row.needsDetail)
+    if (row.coding && row.coding->needsDetail)
         flags.append(text("MSG_CODE_FLAG_NEEDS_DETAIL"));
-    if (row.ambiguous)
+    if (row.coding && row.coding->ambiguous)
         flags.append(text("MSG_CODE_FLAG_AMBIGUOUS"));
     return flags.join(QStringLiteral(", "));
 }
@@ -641,8 +802,8 @@ QString TCodeTitlesPage::flagText(const TCodedRow& row) const {
 void TCodeTitlesPage::setCodingControls(bool coding) {
     btnOpenTitles->setEnabled(!coding);
     btnCancelCoding->setEnabled(coding);
-    btnSaveCoded->setEnabled(!coding && fCodedRows);
-    btnApplyChoice->setEnabled(!coding && fCodedRows);
+    for (QWidget* review : std::initializer_list<QWidget*>{btnSaveCoded, btnApplyChoice, btnApplyRow, btnNextReview})
+        review->setEnabled(!coding && fCodedRows);
     prgCoding->setVisible(coding);
 }
 
@@ -654,59 +815,283 @@ void TCodeTitlesPage::btnCancelCodingClick() {
         discardFileCoding();
 }
 
+// Reviewing.
+
+bool TCodeTitlesPage::needsReview(const TCodedRow& row) const {
+    return !row.byPerson && (row.code.isEmpty() || row.score < edtReviewThreshold->value() || flagged(row));
+}
+
 void TCodeTitlesPage::updateReview() {
     if (!fCodedRows)
         return;
-    const int threshold = edtReviewThreshold->value();
-    const auto marked = std::count_if(fCodedRows->rows().begin(), fCodedRows->rows().end(),
-                                      [threshold](const TCodedRow& row) { return needsReview(row, threshold); });
-    lblReviewCount->setText(formatCount(text("MSG_CODE_REVIEW_COUNT"), static_cast<int>(marked)));
+    const auto& rows = fCodedRows->rows();
+    const auto marked = std::count_if(rows.begin(), rows.end(), [this](const TCodedRow& row) { return needsReview(row); });
+    const auto decided = std::count_if(rows.begin(), rows.end(), [](const TCodedRow& row) { return row.byPerson; });
+    lblReviewCount->setText(text("MSG_CODE_COUNTS")
+                                .arg(rows.size())
+                                .arg(fCodedRows->distinctTitles())
+                                .arg(marked)
+                                .arg(decided));
     gridCodedTitles->viewport()->update();
+}
+
+void TCodeTitlesPage::filterChanged() {
+    if (!fCodedRows)
+        return;
+    const int current = currentCodedRow();
+    const auto filter = static_cast<TReviewFilter>(cmbReviewFilter->currentIndex());
+    gridCodedTitles->rearrangeRows([&] {
+        switch (filter) {
+        case TReviewFilter::All: fCodedRows->setFilter({}); break;
+        case TReviewFilter::ToReview:
+            fCodedRows->setFilter([this](const TCodedRow& row) { return needsReview(row); });
+            break;
+        case TReviewFilter::Decided:
+            fCodedRows->setFilter([](const TCodedRow& row) { return row.byPerson; });
+            break;
+        }
+    });
+    selectCodedRow(current);
+    updateReview();
+}
+
+void TCodeTitlesPage::sortCodedRows(int column, Qt::SortOrder order) {
+    if (!fCodedRows)
+        return;
+    const int current = currentCodedRow();
+    gridCodedTitles->rearrangeRows([&] { fCodedRows->sortBy(column, order); });
+    selectCodedRow(current);
+}
+
+int TCodeTitlesPage::currentCodedRow() const {
+    return fCodedRows ? fCodedRows->rowAt(gridCodedTitles->currentIndex().row()) : -1;
+}
+
+void TCodeTitlesPage::selectCodedRow(int row) {
+    const int place = fCodedRows ? std::max(0, fCodedRows->placeOf(row)) : 0;
+    if (place < gridCodedTitles->model()->rowCount()) {
+        gridCodedTitles->setCurrentIndex(gridCodedTitles->model()->index(place, 0));
+        gridCodedTitles->scrollTo(gridCodedTitles->currentIndex());
+    }
+    codedRowChanged();
+}
+
+bool TCodeTitlesPage::goToNextReview() {
+    if (!fCodedRows)
+        return false;
+    // From the row after the current one, round to it, in the order shown.
+    const int shown = fCodedRows->count();
+    const int from = gridCodedTitles->currentIndex().row();
+    for (int step = 1; step <= shown; ++step) {
+        const int place = (from + step) % shown;
+        if (needsReview(fCodedRows->rows()[static_cast<size_t>(fCodedRows->rowAt(place))])) {
+            selectCodedRow(fCodedRows->rowAt(place));
+            cmbChoice->setFocus();
+            cmbChoice->lineEdit()->selectAll();
+            return true;
+        }
+    }
+    lblCodingStatus->setText(text("MSG_CODE_NOTHING_TO_REVIEW"));
+    return false;
 }
 
 void TCodeTitlesPage::codedRowChanged() {
     cmbChoice->clear();
-    const int row = gridCodedTitles->currentRow();
-    if (!fCodedRows || row < 0 || row >= fCodedRows->count())
-        return;
-    const TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
-    for (const TCodeSuggestion& suggestion : coded.suggestions)
-        cmbChoice->addItem(suggestionText(suggestion), suggestion.codeAt(codingLevel()));
-    cmbChoice->setEditText(coded.code);
-}
-
-void TCodeTitlesPage::btnApplyChoiceClick() {
-    const int row = gridCodedTitles->currentRow();
-    if (!fCodedRows || row < 0 || row >= fCodedRows->count())
-        return;
-    // An item picked from the list, which records its code at the level coded to, or a code
-    // typed (anything after it is ignored).
-    const int picked = cmbChoice->findText(cmbChoice->currentText());
-    const QString typed =
-        picked >= 0 ? cmbChoice->itemData(picked).toString() : Trim(cmbChoice->currentText()).section(u' ', 0, 0);
-    if (!fOccupations.contains(typed)) {
-        ShowMessage(text("MSG_CODE_UNKNOWN_CODE") + u' ' + typed, this);
+    const int index = currentCodedRow();
+    if (index < 0) {
+        showOccupation({});
         return;
     }
-    TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
-    if (typed == coded.code)
-        return;
-    // A code in a suggested unit group carries that group's chance.
-    const auto suggested =
-        std::find_if(coded.suggestions.begin(), coded.suggestions.end(),
-                     [&typed](const TCodeSuggestion& suggestion) { return suggestion.unitGroup == typed.left(4); });
-    coded.code = typed;
-    coded.score = suggested == coded.suggestions.end() ? -1 : suggested->score;
-    coded.byPerson = true;
-    fCodedUnsaved = true;
-    updateReview();
+    const TCodedRow& row = fCodedRows->rows()[static_cast<size_t>(index)];
+    // Each suggestion at the level coded to, with its unit group as an answer of its own
+    // where that is not the same code.
+    for (const TCodeSuggestion& suggestion : suggestionsOf(row)) {
+        const QString code = suggestion.codeAt(codingLevel());
+        cmbChoice->addItem(choiceText(code, suggestion.score), code);
+        if (code != suggestion.unitGroup)
+            cmbChoice->addItem(choiceText(suggestion.unitGroup, suggestion.score), suggestion.unitGroup);
+    }
+    // A restored row not coded again offers the coder's code it was saved with.
+    for (const QString& code : {row.code, coderCodeOf(row)})
+        if (!code.isEmpty() && cmbChoice->findData(code) < 0)
+            cmbChoice->addItem(choiceText(code, -1), code);
+    const int chosen = cmbChoice->findData(row.code);
+    cmbChoice->setCurrentIndex(chosen);
+    if (chosen < 0)
+        cmbChoice->setEditText(row.code);
+    showOccupation(row.code.isEmpty() ? coderCodeOf(row) : row.code);
 }
 
+void TCodeTitlesPage::showOccupation(const QString& code) {
+    const TOccupation* occupation = fOccupations.value(code);
+    if (!occupation) {
+        txtCodedOccupation->clear();
+        return;
+    }
+    const QString unitGroup = code.left(4);
+    const auto line = [](const QString& label, const QString& value) {
+        return QStringLiteral("<p><b>%1</b> %2</p>").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
+    };
+    QString html = QStringLiteral("<h3>%1 %2</h3>").arg(code.toHtmlEscaped(), titleOf(code).toHtmlEscaped());
+    if (unitGroup != code && fOccupations.contains(unitGroup))
+        html += line(text("MSG_CODE_COL_UNIT_GROUP"), unitGroup + u' ' + titleOf(unitGroup));
+    html += line(text("MSG_CODE_DETAIL_ENGLISH"), occupation->EnglishTitle());
+    html += line(text("MSG_CODE_DETAIL_ARABIC"), occupation->ArabicTitle());
+    html += line(text("MSG_CODE_DETAIL_FRENCH"), occupation->FrenshTitle());
+    const QString description =
+        fLanguage == LangArabic ? occupation->ArabicDescription() : occupation->EnglishDescription();
+    html += QStringLiteral("<p>%1</p>").arg(description.toHtmlEscaped());
+    txtCodedOccupation->setHtml(html);
+}
+
+void TCodeTitlesPage::openCodedRow() {
+    const int index = currentCodedRow();
+    if (index < 0)
+        return;
+    const TCodedRow& row = fCodedRows->rows()[static_cast<size_t>(index)];
+    if (const TOccupation* occupation = fOccupations.value(row.code.isEmpty() ? coderCodeOf(row) : row.code))
+        emit occupationOpened(occupation->Id());
+}
+
+QString TCodeTitlesPage::coderCodeOf(const TCodedRow& row) const {
+    const auto& suggestions = suggestionsOf(row);
+    return suggestions.empty() ? row.coderCode : suggestions.front().codeAt(codingLevel());
+}
+
+void TCodeTitlesPage::applyChoice(bool wholeTitle) {
+    const int index = currentCodedRow();
+    if (index < 0)
+        return;
+    // An item picked from the list, which records its code, or a code typed (anything after
+    // it is ignored).
+    const int picked = cmbChoice->findText(cmbChoice->currentText());
+    const QString code =
+        picked >= 0 ? cmbChoice->itemData(picked).toString() : Trim(cmbChoice->currentText()).section(u' ', 0, 0);
+    if (!fOccupations.contains(code)) {
+        ShowMessage(text("MSG_CODE_UNKNOWN_CODE") + u' ' + code, this);
+        return;
+    }
+    std::vector<int> rows = wholeTitle ? fCodedRows->sameTitle(index) : std::vector<int>{index};
+    std::erase_if(rows, [&](int row) {
+        TCodedRow changed = fCodedRows->rows()[static_cast<size_t>(row)];
+        const TCodedRow& before = fCodedRows->rows()[static_cast<size_t>(row)];
+        setRowCode(changed, code);
+        return changed.code == before.code && changed.byPerson == before.byPerson;
+    });
+    if (rows.empty())
+        return;
+    decide(rows, code);
+    lblCodingStatus->setText(formatCount(text("MSG_CODE_ROWS_CHANGED"), static_cast<int>(rows.size())));
+}
+
+void TCodeTitlesPage::setRowCode(TCodedRow& row, const QString& code) const {
+    // The coder's own code is the coder's choice again; any other, a person's.
+    const auto& suggestions = suggestionsOf(row);
+    const auto suggested = std::find_if(suggestions.begin(), suggestions.end(), [&code](const TCodeSuggestion& s) {
+        return s.unitGroup == code.left(4);
+    });
+    row.byPerson = code != coderCodeOf(row);
+    row.code = code;
+    row.score = suggested == suggestions.end() ? -1 : suggested->score;
+}
+
+namespace {
+
+// A decision on some rows: the code set on them, and what each had before.
+class TDecision final : public QUndoCommand {
+public:
+    struct TBefore {
+        int row;
+        QString code;
+        int score;
+        bool byPerson;
+    };
+    using TSetCode = std::function<void(TCodedRow& row, const QString& code)>;
+
+    TDecision(std::vector<TCodedRow>& rows, const std::vector<int>& changed, QString code, TSetCode setCode)
+        : fRows(rows), fCode(std::move(code)), fSetCode(std::move(setCode)) {
+        for (int row : changed) {
+            const TCodedRow& was = rows[static_cast<size_t>(row)];
+            fBefore.push_back({row, was.code, was.score, was.byPerson});
+        }
+    }
+    void redo() override {
+        for (const TBefore& before : fBefore)
+            fSetCode(fRows[static_cast<size_t>(before.row)], fCode);
+    }
+    void undo() override {
+        for (const TBefore& before : fBefore) {
+            TCodedRow& row = fRows[static_cast<size_t>(before.row)];
+            row.code = before.code;
+            row.score = before.score;
+            row.byPerson = before.byPerson;
+        }
+    }
+
+private:
+    std::vector<TCodedRow>& fRows;
+    const QString fCode;
+    const TSetCode fSetCode;
+    std::vector<TBefore> fBefore;
+};
+
+} // namespace
+
+void TCodeTitlesPage::decide(const std::vector<int>& rows, const QString& code) {
+    fDecisions->push(new TDecision(fCodedRows->rows(), rows, code,
+                                   [this](TCodedRow& row, const QString& chosen) { setRowCode(row, chosen); }));
+}
+
+void TCodeTitlesPage::decisionsChanged() {
+    fCodedUnsaved = true;
+    updateReview();
+    codedRowChanged();
+}
+
+// The splitters' places, kept for the next start under the user's own settings.
+
+namespace {
+
+QSettings layoutSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmora"), QStringLiteral("velmora"));
+}
+
+} // namespace
+
+void TCodeTitlesPage::rememberLayout() const {
+    QSettings stored = layoutSettings();
+    stored.setValue(QStringLiteral("codeTitles/parts"), splCodeTitles->saveState());
+    stored.setValue(QStringLiteral("codeTitles/details"), splCodedDetails->saveState());
+}
+
+void TCodeTitlesPage::restoreLayout() {
+    const QSettings stored = layoutSettings();
+    splCodeTitles->restoreState(stored.value(QStringLiteral("codeTitles/parts")).toByteArray());
+    splCodedDetails->restoreState(stored.value(QStringLiteral("codeTitles/details")).toByteArray());
+}
+
+// Saving.
+
 void TCodeTitlesPage::btnSaveCodedClick() {
-    const QString path = QFileDialog::getSaveFileName(this, text("MSG_CODE_SAVE_FILE"), QString(),
-                                                      text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv)"));
-    if (!path.isEmpty())
-        saveCodedFile(path);
+    QFileDialog dialog(this, text("MSG_CODE_SAVE_FILE"), suggestedSaveName(),
+                       text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        saveCodedFile(dialog.selectedFiles().constFirst());
+}
+
+QString TCodeTitlesPage::suggestedSaveName() const {
+    // Beside the input, named after it; a file saved before is suggested under its own name
+    // once more only where that is not the input itself.
+    const QFileInfo input(fCodedPath);
+    QString stem = input.completeBaseName();
+    if (!stem.endsWith(QLatin1String("-coded")))
+        stem += QLatin1String("-coded");
+    QString name = input.dir().filePath(stem + QLatin1String(".csv"));
+    for (int another = 2; QFileInfo(name) == input; ++another)
+        name = input.dir().filePath(QStringLiteral("%1-%2.csv").arg(stem).arg(another));
+    return name;
 }
 
 bool TCodeTitlesPage::insideDataFolder(const QString& path) {
@@ -723,32 +1108,35 @@ bool TCodeTitlesPage::insideDataFolder(const QString& path) {
     return false;
 }
 
-bool TCodeTitlesPage::saveCodedFile(const QString& path) {
+bool TCodeTitlesPage::saveCodedFile(const QString& chosenPath) {
     if (!fCodedRows || fFileCoder) {
         ShowMessage(text("MSG_CODE_NOTHING_TO_SAVE"), this);
         return false;
     }
+    // A name typed without an extension would be read back as a text file of titles.
+    const QString path =
+        QFileInfo(chosenPath).suffix().isEmpty() ? chosenPath + QStringLiteral(".csv") : chosenPath;
     if (insideDataFolder(path)) {
         ShowMessage(text("MSG_CODE_SAVE_DATA_FOLDER"), this);
         return false;
     }
-    // Fields past the header's go under extra_1, extra_2, …: every row's code stays under "code".
+    if (QFileInfo(path) == QFileInfo(fCodedPath)) {
+        ShowMessage(text("MSG_CODE_SAVE_INPUT"), this);
+        return false;
+    }
+    // Fields past the header's go under extra_1, extra_2, …; Velmora's own columns follow.
     QStringList original = fCodedColumn >= 0 ? fCodedHeader : QStringList{QStringLiteral("input")};
     for (int extra = 1; original.size() < fCodedWidth; ++extra)
         original.append(QStringLiteral("extra_%1").arg(extra));
+    const QStringList velmora(kSavedColumnNames.begin(), kSavedColumnNames.end());
     const auto& rows = fCodedRows->rows();
     const QString error =
-        writeCsvFile(path, original + QStringList{"code", "title", "score", "chosen_by", "flag"},
-                     static_cast<qint64>(rows.size()), [&](qint64 index) {
-                         const TCodedRow& row = rows[static_cast<size_t>(index)];
-                         QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
-                         fields.resize(original.size());
-                         const bool coded = !row.code.isEmpty();
-                         return fields + QStringList{row.code, coded ? titleOf(row.code) : QString(),
-                                                     coded && row.score >= 0 ? QString::number(row.score) : QString(),
-                                                     coded ? (row.byPerson ? "person" : "coder") : QString(),
-                                                     flagField(row.needsDetail, row.ambiguous)};
-                     });
+        writeCsvFile(path, original + velmora, static_cast<qint64>(rows.size()), [&](qint64 index) {
+            const TCodedRow& row = rows[static_cast<size_t>(index)];
+            QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
+            fields.resize(original.size());
+            return fields + savedFields(row);
+        });
     if (!error.isEmpty()) {
         ShowFailure(text("MSG_CODE_SAVE_FAILED"), error);
         return false;
@@ -756,4 +1144,19 @@ bool TCodeTitlesPage::saveCodedFile(const QString& path) {
     lblCodingStatus->setText(text("MSG_CODE_SAVED") + u' ' + QFileInfo(path).fileName());
     fCodedUnsaved = false;
     return true;
+}
+
+QStringList TCodeTitlesPage::savedFields(const TCodedRow& row) const {
+    QStringList fields(svColumns);
+    const bool coded = !row.code.isEmpty();
+    fields[svCode] = row.code;
+    fields[svUnitGroup] = row.code.left(4);
+    fields[svTitleEnglish] = titleOf(row.code, LangEnglish);
+    fields[svTitleArabic] = titleOf(row.code, LangArabic);
+    fields[svScore] = coded && row.score >= 0 ? QString::number(row.score) : QString();
+    fields[svFlag] = row.coding ? flagField(row.coding->needsDetail, row.coding->ambiguous) : QString();
+    fields[svCoderCode] = coderCodeOf(row);
+    fields[svDecidedBy] = coded ? (row.byPerson ? QStringLiteral("person") : QStringLiteral("coder")) : QString();
+    fields[svReview] = needsReview(row) ? QStringLiteral("review") : QString();
+    return fields;
 }

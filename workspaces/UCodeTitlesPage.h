@@ -4,6 +4,7 @@
 #include "core/USettings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -11,11 +12,14 @@
 #include <vector>
 
 class QComboBox;
+class QSplitter;
+class QTextBrowser;
+class QUndoStack;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class TCodedRows;
+class TCodedReview;
 class TFileCoder;
 class TTitlesHeaderRead;
 class TTitleQueries;
@@ -30,9 +34,11 @@ struct TCodedRow;
 
 // The Code Titles page: suggestions for one job title as it is typed, and a whole file of
 // titles coded on a worker, reviewed and saved. The code recorded, copied and opened is the
-// unit group's or the occupation's, as the level chosen on the page says. The coder's
-// index is built on a worker once the classification tree has loaded; until then the page
-// says so.
+// unit group's or the occupation's, as the level chosen on the page says. A file is
+// reviewed as a queue: a decision codes every row with the same title, can be undone, and
+// is saved beside the input's own columns, so that opening the saved file again resumes
+// the review. The coder's index is built on a worker once the classification tree has
+// loaded; until then the page says so.
 class TCodeTitlesPage : public QWidget {
     Q_OBJECT
 
@@ -60,9 +66,12 @@ public slots:
     // for a text file of one title a line. A file that cannot be read is refused with a
     // message, and the rows shown so far stay.
     void openTitlesFile(const QString& path, int column);
-    // Saves the rows shown as CSV with the code chosen for each; false when it was not
-    // saved, the user having been told why.
+    // Saves the rows as CSV with the code chosen for each, adding ".csv" to a name without
+    // an extension; false when it was not saved, the user having been told why.
     bool saveCodedFile(const QString& path);
+    // Selects the next row marked for review after the current one, and puts the focus in
+    // the code box; false, with a status saying so, when no row is left to review.
+    bool goToNextReview();
 
 signals:
     // The occupation of a suggestion was asked for: double-click or Enter on its row.
@@ -77,10 +86,14 @@ protected:
 
 private:
     void buildControls();
+    bool suggestionKey(QEvent* event);
+    bool choiceKey(QEvent* event);
     void edtCodeTitleChange();
     void queryAnswered(const QString& title, const TCodingResult& result);
     void showSuggestions(const TCodingResult& result);
     void showFlags(const TCodingResult& result);
+    QStringList suggestionCells(const TCodeSuggestion& suggestion) const;
+    void fillSuggestions();
     // The code of the current suggestion at the level coded to, or empty.
     QString currentSuggestionCode() const;
     void openSuggestion();
@@ -88,10 +101,27 @@ private:
     void btnOpenTitlesClick();
     void btnSaveCodedClick();
     void btnCancelCodingClick();
-    void btnApplyChoiceClick();
+    // Codes the current row's title, or only the row, with the code in the code box.
+    void applyChoice(bool wholeTitle);
+    // Sets a code on rows, as one step that can be undone.
+    void decide(const std::vector<int>& rows, const QString& code);
+    void setRowCode(TCodedRow& row, const QString& code) const;
+    QString coderCodeOf(const TCodedRow& row) const;
+    void decisionsChanged();
     void codedRowChanged();
+    void showOccupation(const QString& code);
+    // Opens the current row's occupation in the tree: its code, else the coder's first.
+    void openCodedRow();
     void updateReview();
-    void fileCodingBegan(const QStringList& header, qint64 rows);
+    void filterChanged();
+    void sortCodedRows(int column, Qt::SortOrder order);
+    void sortSuggestions(int column, Qt::SortOrder order);
+    // The row index of the current row of the coded grid, -1 for none.
+    int currentCodedRow() const;
+    void selectCodedRow(int row);
+    bool needsReview(const TCodedRow& row) const;
+    QString codedCell(const TCodedRow& row, int column) const;
+    void fileCodingBegan(const QStringList& header, qint64 rows, const QStringList& notices);
     void fileRowsCoded(std::vector<TCodedRow> rows);
     void fileCodingFinished(const QString& error);
     void headerRead(const QString& path, const QStringList& header, const QString& error);
@@ -101,14 +131,22 @@ private:
     // Ends the coding or header read under way, dropping what it would still hand over.
     void discardFileCoding();
     void setCodingControls(bool coding);
+    QString suggestedSaveName() const;
+    // Velmora's own columns of a row in a saved file.
+    QStringList savedFields(const TCodedRow& row) const;
+    void rememberLayout() const;
+    void restoreLayout();
     QString codedNote(const TCodingResult& result) const;
     QString coderNote() const;
     QString titleOf(const QString& code) const;
+    QString titleOf(const QString& code, TLanguage language) const;
     // A unit group as the page names it: its code and title.
     QString unitGroupText(const TCodeSuggestion& suggestion) const;
     // A unit group suggested for a row of a file: its code, title and score.
     QString suggestionText(const TCodeSuggestion& suggestion) const;
     QString flagText(const TCodedRow& row) const;
+    // The choice list's item for a suggestion at a code: the code, its title and the score.
+    QString choiceText(const QString& code, int score) const;
     TCodingLevel codingLevel() const;
     void codingLevelChanged();
     static bool insideDataFolder(const QString& path);
@@ -116,6 +154,7 @@ private:
 
     const TLanguage fLanguage;
     QHash<QString, const TOccupation*> fOccupations; // by code, from the loaded tree
+    QSet<QString> fKnownCodes;                       // their codes, for the file coder
 
     QLineEdit* edtCodeTitle = nullptr;
     TLabel* lblCodeStatus = nullptr;
@@ -129,6 +168,13 @@ private:
     TLabel* lblReviewCount = nullptr;
     TStringGrid* gridCodedTitles = nullptr;
     QComboBox* cmbChoice = nullptr;
+    QComboBox* cmbReviewFilter = nullptr;
+    QPushButton* btnNextReview = nullptr;
+    QPushButton* btnApplyRow = nullptr;
+    QTextBrowser* txtCodedOccupation = nullptr;
+    QSplitter* splCodeTitles = nullptr;
+    QSplitter* splCodedDetails = nullptr;
+    QUndoStack* fDecisions = nullptr; // the decisions on the rows shown, to undo and redo
     QComboBox* cmbCodingLevel = nullptr;
     QPushButton* btnApplyChoice = nullptr;
     QPushButton* btnSaveCoded = nullptr;
@@ -143,7 +189,10 @@ private:
     int fIncomingColumn = -1;
     bool fIncomingBegan = false;
     quint64 fFileGeneration = 0;
-    TCodedRows* fCodedRows = nullptr; // the rows gridCodedTitles shows, owned by it
+    QStringList fIncomingNotices;
+    QString fIncomingPath;
+    TCodedReview* fCodedRows = nullptr; // the rows gridCodedTitles shows, owned by it
+    QString fCodedPath;                 // the file they were read from, never written
     QStringList fCodedHeader;
     int fCodedColumn = -1;
     bool fCodedUnsaved = false; // rows coded or chosen since the last save

@@ -11,6 +11,7 @@
 #include "widgets/UApplication.h"
 
 #include <QObject>
+#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -127,6 +128,8 @@ private:
 // The main of a widget test: the program's own application object, then the one test
 // class, made with arguments (the language the executable was built for, say).
 template <class Tests, class... Arguments> int runWidgetTest(int argc, char** argv, Arguments... arguments) {
+    // What the program keeps for the user (the page's layout) goes to a folder of its own.
+    QStandardPaths::setTestMode(true);
     TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velmora"));
     Tests tests(arguments...);
