@@ -76,12 +76,18 @@ template <class Control> Control* named(QWidget* parent, const char* name) {
     return control;
 }
 
+// The coder's suggestions for a row, none for a row not coded.
+const std::vector<TCodeSuggestion>& suggestionsOf(const TCodedRow& row) {
+    static const std::vector<TCodeSuggestion> none;
+    return row.coding ? row.coding->suggestions : none;
+}
+
 // The code a row records when the coder's first suggestion is taken.
 void takeFirstSuggestion(TCodedRow& row, TCodingLevel level) {
-    if (row.byPerson || row.suggestions.empty())
+    if (row.byPerson || suggestionsOf(row).empty())
         return;
-    row.code = row.suggestions.front().codeAt(level);
-    row.score = row.suggestions.front().score;
+    row.code = suggestionsOf(row).front().codeAt(level);
+    row.score = suggestionsOf(row).front().score;
 }
 
 bool needsReview(const TCodedRow& row, int threshold) {
@@ -533,7 +539,7 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
     const auto current = [this, generation] { return generation == fFileGeneration; };
     fIncomingColumn = column;
     TFileCoder::THandlers handlers{
-        .onBegin = guarded([this, current](const QStringList& header, qint64 rows) {
+        .onBegin = guarded([this, current](const QStringList& header, qint64 rows, const QStringList&) {
             if (current())
                 fileCodingBegan(header, rows);
         }),
@@ -546,7 +552,8 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
                 fileCodingFinished(error);
         }),
     };
-    fFileCoder = fWorkers->adopt(std::make_unique<TFileCoder>(*fCoder, path, column, std::move(handlers)));
+    fFileCoder = fWorkers->adopt(std::make_unique<TFileCoder>(
+        *fCoder, path, column, QSet<QString>(fOccupations.keyBegin(), fOccupations.keyEnd()), std::move(handlers)));
     setCodingControls(true);
     lblCodingStatus->setText(QFileInfo(path).fileName());
     prgCoding->setRange(0, 0); // busy until the rows are counted
@@ -588,8 +595,8 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
                     return row.problem.isEmpty() ? text("MSG_CODE_NO_SUGGESTION") : row.problem;
                 case ccScore: return row.score >= 0 && !row.code.isEmpty() ? QString::number(row.score) : QString();
                 case ccFlag: return flagText(row);
-                case ccSecond: return row.suggestions.size() > 1 ? suggestionText(row.suggestions[1]) : QString();
-                case ccThird: return row.suggestions.size() > 2 ? suggestionText(row.suggestions[2]) : QString();
+                case ccSecond: return suggestionsOf(row).size() > 1 ? suggestionText(suggestionsOf(row)[1]) : QString();
+                case ccThird: return suggestionsOf(row).size() > 2 ? suggestionText(suggestionsOf(row)[2]) : QString();
                 case ccChosenBy:
                     return row.code.isEmpty() ? QString()
                                               : text(row.byPerson ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER");
@@ -631,9 +638,9 @@ QString TCodeTitlesPage::suggestionText(const TCodeSuggestion& suggestion) const
 
 QString TCodeTitlesPage::flagText(const TCodedRow& row) const {
     QStringList flags;
-    if (row.needsDetail)
+    if (row.coding && row.coding->needsDetail)
         flags.append(text("MSG_CODE_FLAG_NEEDS_DETAIL"));
-    if (row.ambiguous)
+    if (row.coding && row.coding->ambiguous)
         flags.append(text("MSG_CODE_FLAG_AMBIGUOUS"));
     return flags.join(QStringLiteral(", "));
 }
@@ -670,7 +677,7 @@ void TCodeTitlesPage::codedRowChanged() {
     if (!fCodedRows || row < 0 || row >= fCodedRows->count())
         return;
     const TCodedRow& coded = fCodedRows->rows()[static_cast<size_t>(row)];
-    for (const TCodeSuggestion& suggestion : coded.suggestions)
+    for (const TCodeSuggestion& suggestion : suggestionsOf(coded))
         cmbChoice->addItem(suggestionText(suggestion), suggestion.codeAt(codingLevel()));
     cmbChoice->setEditText(coded.code);
 }
@@ -692,11 +699,12 @@ void TCodeTitlesPage::btnApplyChoiceClick() {
     if (typed == coded.code)
         return;
     // A code in a suggested unit group carries that group's chance.
+    const auto& suggestions = suggestionsOf(coded);
     const auto suggested =
-        std::find_if(coded.suggestions.begin(), coded.suggestions.end(),
+        std::find_if(suggestions.begin(), suggestions.end(),
                      [&typed](const TCodeSuggestion& suggestion) { return suggestion.unitGroup == typed.left(4); });
     coded.code = typed;
-    coded.score = suggested == coded.suggestions.end() ? -1 : suggested->score;
+    coded.score = suggested == suggestions.end() ? -1 : suggested->score;
     coded.byPerson = true;
     fCodedUnsaved = true;
     updateReview();
@@ -744,10 +752,11 @@ bool TCodeTitlesPage::saveCodedFile(const QString& path) {
                          QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
                          fields.resize(original.size());
                          const bool coded = !row.code.isEmpty();
+                         const QString flag =
+                             row.coding ? flagField(row.coding->needsDetail, row.coding->ambiguous) : QString();
                          return fields + QStringList{row.code, coded ? titleOf(row.code) : QString(),
                                                      coded && row.score >= 0 ? QString::number(row.score) : QString(),
-                                                     coded ? (row.byPerson ? "person" : "coder") : QString(),
-                                                     flagField(row.needsDetail, row.ambiguous)};
+                                                     coded ? (row.byPerson ? "person" : "coder") : QString(), flag};
                      });
     if (!error.isEmpty()) {
         ShowFailure(text("MSG_CODE_SAVE_FAILED"), error);
