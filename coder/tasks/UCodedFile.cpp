@@ -1,6 +1,7 @@
 #include "coder/tasks/UCodedFile.h"
 
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -62,3 +63,34 @@ const std::array<QString, svColumns> kSavedColumnNames{
     QStringLiteral("velmora_code"),       QStringLiteral("velmora_unit_group"), QStringLiteral("velmora_title_en"),
     QStringLiteral("velmora_title_ar"),   QStringLiteral("velmora_score"),      QStringLiteral("velmora_flag"),
     QStringLiteral("velmora_coder_code"), QStringLiteral("velmora_decided_by"), QStringLiteral("velmora_review")};
+
+TSavedColumns::TSavedColumns(const QStringList& header) {
+    fIndex.fill(-1);
+    for (qsizetype at = 0; at < header.size(); ++at) {
+        const auto name = std::find(kSavedColumnNames.begin(), kSavedColumnNames.end(), header[at]);
+        if (name == kSavedColumnNames.end())
+            continue;
+        fAll.append(at);
+        qsizetype& index = fIndex[static_cast<size_t>(name - kSavedColumnNames.begin())];
+        if (index < 0)
+            index = at;
+    }
+}
+
+QString TSavedColumns::field(const QStringList& fields, TSavedColumn column) const {
+    return fields.value(fIndex[column]);
+}
+
+QStringList TSavedColumns::inputFields(const QStringList& fields) const {
+    if (fAll.isEmpty())
+        return fields;
+    QStringList input;
+    input.reserve(fields.size());
+    for (qsizetype at = 0, saved = 0; at < fields.size(); ++at) {
+        if (saved < fAll.size() && fAll[saved] == at)
+            ++saved;
+        else
+            input.append(fields[at]);
+    }
+    return input;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -36,3 +37,22 @@ enum TSavedColumn {
     svColumns
 };
 extern const std::array<QString, svColumns> kSavedColumnNames; // velmora_code, …
+
+// Where a header holds the columns a saved coded file adds, wherever they stand (a
+// spreadsheet may have moved them): a file coded again shows and saves only the input's
+// own columns, and reads its earlier decisions from these.
+class TSavedColumns {
+public:
+    explicit TSavedColumns(const QStringList& header);
+
+    bool any() const { return !fAll.isEmpty(); }
+    bool has(TSavedColumn column) const { return fIndex[column] >= 0; }
+    // The column's field in a row, empty where the header or the row lacks it.
+    QString field(const QStringList& fields, TSavedColumn column) const;
+    // The row (or the header) without the saved columns' fields.
+    QStringList inputFields(const QStringList& fields) const;
+
+private:
+    std::array<qsizetype, svColumns> fIndex; // the first column of each name, -1 for none
+    QList<qsizetype> fAll;                   // every saved column, in header order
+};

@@ -1,6 +1,11 @@
 #include "coder/tasks/UCoderWorkers.h"
 
 #include "classification/UFailureReason.h"
+#include "coder/UTitleAnalyzer.h"
+#include "coder/tasks/UCodedFile.h"
+
+#include <QHash>
+#include <algorithm>
 
 #include <mutex>
 #include <optional>
@@ -82,9 +87,9 @@ void TTitlesHeaderRead::Execute() {
     Synchronize([&] { fOnRead(reader.header(), error); });
 }
 
-TFileCoder::TFileCoder(TTitleCoder& coder, QString path, int column, THandlers handlers)
-    : TTitlesFileWorker("file-coder", std::move(path)), fCoder(coder), fColumn(column), fHandlers(std::move(handlers)) {
-}
+TFileCoder::TFileCoder(TTitleCoder& coder, QString path, int column, QSet<QString> knownCodes, THandlers handlers)
+    : TTitlesFileWorker("file-coder", std::move(path)), fCoder(coder), fColumn(column),
+      fKnownCodes(std::move(knownCodes)), fHandlers(std::move(handlers)) {}
 
 TFileCoder::~TFileCoder() {
     cancel();
@@ -107,88 +112,115 @@ QString TFileCoder::readRows(std::vector<TCodedRow>& rows, QStringList& header) 
 
 namespace {
 
-void codeRow(TTitleCoder& coder, TCodedRow& row) {
-    if (!row.problem.isEmpty())
-        return;
-    // A line break inside a quoted field separates words like a space.
-    TCodingResult result = coder.code(row.input.simplified(), TFileCoder::kSuggestions, TTitleInput::Whole);
-    if (result.status == TCodingResult::TStatus::Refused) {
-        row.problem = result.reason;
-        return;
-    }
-    row.suggestions = std::move(result.suggestions);
-    for (TCodeSuggestion& suggestion : row.suggestions)
-        suggestion.label = QString();
-    row.needsDetail = result.needsDetail;
-    row.ambiguous = result.ambiguous;
+// A damaged file of many rows says what is wrong with its first rows, not with every one.
+constexpr qsizetype kMaxNotices = 20;
+
+// A saved score: empty for none (-1), or a whole number from 0 to 100.
+std::optional<int> savedScore(const QString& field) {
+    if (field.isEmpty())
+        return -1;
+    if (field.size() > 3 || !std::all_of(field.cbegin(), field.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    const int score = field.toInt();
+    return score <= 100 ? std::optional(score) : std::nullopt;
 }
 
-} // namespace
-
-// The rows in blocks of a batch, claimed in turn by the worker and, on a file of more
-// than one block, by a second thread with a copy of the coder, so that both cores code.
-// The worker hands the blocks to the UI thread in file order as they are done.
-class TFileCoder::TBlocks {
+// The decisions a person made in a saved coded file, restored row by row, and what could
+// not be restored, a line each in line order.
+class TSavedDecisions {
 public:
-    TBlocks(std::vector<TCodedRow>& rows, const std::atomic<bool>& cancelled)
-        : fRows(rows), fCancelled(cancelled), fDone((rows.size() + kBatchRows - 1) / kBatchRows, false) {}
+    TSavedDecisions(const QStringList& header, const QSet<QString>& knownCodes)
+        : fColumns(header), fInputHeader(fColumns.inputFields(header)), fKnownCodes(knownCodes) {
+        QStringList missing;
+        for (TSavedColumn needed : {svCode, svScore, svCoderCode, svDecidedBy})
+            if (!fColumns.has(needed))
+                missing.append(kSavedColumnNames[needed]);
+        fRestoring = fColumns.any() && missing.isEmpty();
+        if (fColumns.any() && !missing.isEmpty())
+            fNotices.append(QStringLiteral("the saved file lacks the column%1 %2: its decisions are not restored, "
+                                           "every row is coded afresh")
+                                .arg(missing.size() > 1 ? QStringLiteral("s") : QString(), missing.join(u", ")));
+    }
 
-    // Codes blocks until none is left or coding stops; after each, afterBlock runs.
-    template <typename TAfterBlock> void codeBlocks(TTitleCoder& coder, TAfterBlock afterBlock) {
-        try {
-            for (size_t block = 0; !stopped() && (block = fNext++) < fDone.size();) {
-                const auto [first, last] = range(block);
-                for (auto row = first; row != last && !stopped(); ++row)
-                    codeRow(coder, *row);
-                {
-                    const std::lock_guard lock(fLock);
-                    fDone[block] = !stopped();
-                }
-                afterBlock();
-            }
-        } catch (...) {
-            stop(std::current_exception());
-            throw;
+    const QStringList& inputHeader() const { return fInputHeader; }
+
+    // Takes the saved columns out of the row's fields and restores a person's decision:
+    // true when the row has one and needs no coding.
+    bool restore(TCodedRow& row) {
+        const QStringList fields = std::exchange(row.fields, fColumns.inputFields(row.fields));
+        if (!fRestoring)
+            return false;
+        const QString decidedBy = fColumns.field(fields, svDecidedBy).trimmed();
+        // The coder decides the same again: its rows are coded afresh.
+        if (decidedBy.isEmpty() || decidedBy == u"coder")
+            return false;
+        if (decidedBy != u"person") {
+            notice(row.line, svDecidedBy, decidedBy, "is neither \"person\" nor \"coder\"; the row is coded afresh");
+            return false;
         }
-    }
-    // Ends the other thread's coding after its current row; with why, when coding failed.
-    void stop(std::exception_ptr error = nullptr) {
-        const std::lock_guard lock(fLock);
-        if (!fError)
-            fError = std::move(error);
-        fStopped = true;
-    }
-    // The next block in file order, once it is done; raises the other thread's failure.
-    std::optional<std::vector<TCodedRow>> takeDone() {
-        {
-            const std::lock_guard lock(fLock);
-            if (fError)
-                std::rethrow_exception(fError);
-            if (fHanded == fDone.size() || !fDone[fHanded])
-                return std::nullopt;
+        const QString code = fColumns.field(fields, svCode).trimmed();
+        if (!fKnownCodes.contains(code)) {
+            notice(row.line, svCode, code, "is not a code of the classification; the row is coded afresh");
+            return false;
         }
-        const auto [first, last] = range(fHanded++);
-        return std::vector<TCodedRow>(std::make_move_iterator(first), std::make_move_iterator(last));
+        const QString scoreField = fColumns.field(fields, svScore).trimmed();
+        const std::optional<int> score = savedScore(scoreField);
+        if (!score)
+            notice(row.line, svScore, scoreField,
+                   "is not a number from 0 to 100; the decision is kept without a score");
+        row.code = code;
+        row.score = score.value_or(-1);
+        row.byPerson = true;
+        row.coderCode = fColumns.field(fields, svCoderCode).trimmed();
+        return true;
+    }
+
+    QStringList notices() const {
+        if (fUnshown == 0)
+            return fNotices;
+        return fNotices + QStringList{QStringLiteral("and %1 more lines that could not be restored").arg(fUnshown)};
     }
 
 private:
-    using TRows = std::vector<TCodedRow>::iterator;
-    bool stopped() const { return fCancelled || fStopped; }
-    std::pair<TRows, TRows> range(size_t block) const {
-        const size_t first = block * kBatchRows;
-        const auto at = [&](size_t row) { return fRows.begin() + static_cast<std::ptrdiff_t>(row); };
-        return {at(first), at(std::min(first + kBatchRows, fRows.size()))};
+    void notice(qint64 line, TSavedColumn column, const QString& field, const char* what) {
+        if (fNotices.size() >= kMaxNotices) {
+            ++fUnshown;
+            return;
+        }
+        fNotices.append(QStringLiteral("line %1, column %2: \"%3\" %4")
+                            .arg(line)
+                            .arg(kSavedColumnNames[column], field, QString::fromLatin1(what)));
     }
 
-    std::vector<TCodedRow>& fRows; // a row belongs to the thread that claimed its block until it is done
-    const std::atomic<bool>& fCancelled;
-    std::atomic<size_t> fNext = 0;
-    std::atomic<bool> fStopped = false;
-    std::mutex fLock;
-    std::vector<bool> fDone; // by block, under fLock
-    std::exception_ptr fError;
-    size_t fHanded = 0; // the worker's own
+    const TSavedColumns fColumns;
+    const QStringList fInputHeader;
+    const QSet<QString>& fKnownCodes;
+    bool fRestoring = false;
+    QStringList fNotices;
+    qint64 fUnshown = 0;
 };
+
+// Restores each row's saved decision, gives every row its title's key, and refuses a
+// title as the coder would: returns which rows are left to code.
+std::vector<bool> prepareRows(std::vector<TCodedRow>& rows, TSavedDecisions& decisions) {
+    std::vector<bool> toCode(rows.size(), false);
+    QSet<QString> keys; // one copy of each key's text for all its rows
+    for (size_t at = 0; at < rows.size(); ++at) {
+        TCodedRow& row = rows[at];
+        const bool restored = decisions.restore(row);
+        // A line break inside a quoted field separates words like a space.
+        const QString title = row.input.simplified();
+        row.titleKey = *keys.insert(TTitleAnalyzer::normalize(title));
+        if (restored || !row.problem.isEmpty())
+            continue;
+        // Each row as written: the key may be shorter, or lack a character the coder refuses.
+        row.problem = TTitleCoder::refusal(title);
+        toCode[at] = row.problem.isEmpty();
+    }
+    return toCode;
+}
+
+} // namespace
 
 void TFileCoder::Execute() {
     std::vector<TCodedRow> rows;
@@ -203,55 +235,165 @@ void TFileCoder::Execute() {
         Synchronize([&] { fHandlers.onEnd(error); });
         return;
     }
-    Synchronize([&] { fHandlers.onBegin(header, static_cast<qint64>(rows.size())); });
+    TSavedDecisions decisions(header, fKnownCodes);
+    const std::vector<bool> toCode = prepareRows(rows, decisions);
+    Synchronize(
+        [&] { fHandlers.onBegin(decisions.inputHeader(), static_cast<qint64>(rows.size()), decisions.notices()); });
     try {
-        codeRows(rows);
+        codeRows(rows, toCode);
     } catch (const std::exception& failure) {
         error = failureReason(failure);
     }
     Synchronize([&] { fHandlers.onEnd(error); });
 }
 
-// Codes blocks with a copy of the coder beside the file coder's own thread; it hands
-// nothing to the UI thread, and a failure is kept by the blocks for the file coder to raise.
-class TFileCoder::TBlockCoder final : public TThread {
+// The distinct titles of the rows to code, in order of their first row, claimed in turn
+// by the worker and, when there are many, by a second thread with a copy of the coder,
+// so that both cores code. A row with a restored decision shares its title's coding when
+// another row has it coded, and counts for the order, so that it waits for no later title.
+class TFileCoder::TTitles {
 public:
-    TBlockCoder(TBlocks& blocks, std::unique_ptr<TTitleCoder> coder)
-        : TThread("file-coder-2"), fBlocks(blocks), fCoder(std::move(coder)) {}
-    ~TBlockCoder() override { abandon(); }
+    TTitles(const std::vector<TCodedRow>& rows, const std::vector<bool>& toCode, const std::atomic<bool>& cancelled)
+        : fCancelled(cancelled), fTitleOfRow(rows.size(), -1), fNeededUpTo(rows.size(), 0) {
+        struct TFirst {
+            size_t rowToCode; // whose text the title is coded from
+            qsizetype title = -1;
+        };
+        QHash<QString, TFirst> byKey;
+        for (size_t at = 0; at < rows.size(); ++at)
+            if (toCode[at] && !byKey.contains(rows[at].titleKey))
+                byKey.insert(rows[at].titleKey, TFirst{at});
+        for (size_t at = 0; at < rows.size(); ++at) {
+            const auto first = rows[at].problem.isEmpty() ? byKey.find(rows[at].titleKey) : byKey.end();
+            if (first != byKey.end()) {
+                if (first->title < 0) {
+                    first->title = static_cast<qsizetype>(fTexts.size());
+                    fTexts.append(rows[first->rowToCode].input.simplified());
+                }
+                fTitleOfRow[at] = first->title;
+            }
+            fNeededUpTo[at] = std::max(at > 0 ? fNeededUpTo[at - 1] : 0, static_cast<size_t>(fTitleOfRow[at] + 1));
+        }
+        fCodings.resize(static_cast<size_t>(fTexts.size()));
+        fCoded.resize(static_cast<size_t>(fTexts.size()), false);
+    }
 
-protected:
-    void Execute() override {
-        fBlocks.codeBlocks(*fCoder, [] {});
+    size_t count() const { return fCodings.size(); }
+    // How many titles from the first the rows up to this one need coded.
+    size_t neededUpTo(size_t row) const { return fNeededUpTo[row]; }
+    // The coding of a row's title, null for none; once codedFirst() has passed it.
+    std::shared_ptr<const TTitleCoding> codingOf(size_t row) const {
+        return fTitleOfRow[row] < 0 ? nullptr : fCodings[static_cast<size_t>(fTitleOfRow[row])];
+    }
+
+    // Codes titles until none is left or coding stops; after each, afterTitle runs.
+    template <typename TAfterTitle> void codeTitles(TTitleCoder& coder, TAfterTitle afterTitle) {
+        try {
+            for (size_t title = 0; !stopped() && (title = fNext++) < count();) {
+                fCodings[title] = code(coder, fTexts[static_cast<qsizetype>(title)]);
+                {
+                    const std::lock_guard lock(fLock);
+                    fCoded[title] = true;
+                    while (fCodedFirst < fCoded.size() && fCoded[fCodedFirst])
+                        ++fCodedFirst;
+                }
+                afterTitle();
+            }
+        } catch (...) {
+            stop(std::current_exception());
+            throw;
+        }
+    }
+    // Ends the other thread's coding after its current title; with why, when coding failed.
+    void stop(std::exception_ptr error = nullptr) {
+        const std::lock_guard lock(fLock);
+        if (!fError)
+            fError = std::move(error);
+        fStopped = true;
+    }
+    // How many titles from the first are all coded; raises the other thread's failure.
+    size_t codedFirst() {
+        const std::lock_guard lock(fLock);
+        if (fError)
+            std::rethrow_exception(fError);
+        return fCodedFirst;
     }
 
 private:
-    TBlocks& fBlocks;
+    bool stopped() const { return fCancelled || fStopped; }
+
+    static std::shared_ptr<const TTitleCoding> code(TTitleCoder& coder, const QString& title) {
+        // The title's rows passed refusal(): the coder codes it.
+        TCodingResult result = coder.code(title, kSuggestions, TTitleInput::Whole);
+        auto coding = std::make_shared<TTitleCoding>();
+        coding->suggestions = std::move(result.suggestions);
+        for (TCodeSuggestion& suggestion : coding->suggestions)
+            suggestion.label = QString();
+        coding->needsDetail = result.needsDetail;
+        coding->ambiguous = result.ambiguous;
+        return coding;
+    }
+
+    const std::atomic<bool>& fCancelled;
+    std::vector<qsizetype> fTitleOfRow; // -1: the row takes no coding
+    std::vector<size_t> fNeededUpTo;
+    QStringList fTexts; // each as the first row to code has it
+    // By title; a title belongs to the thread that claimed it until fCoded has it.
+    std::vector<std::shared_ptr<const TTitleCoding>> fCodings;
+    std::atomic<size_t> fNext = 0;
+    std::atomic<bool> fStopped = false;
+    std::mutex fLock;
+    std::vector<bool> fCoded; // by title, under fLock
+    size_t fCodedFirst = 0;   // under fLock
+    std::exception_ptr fError;
+};
+
+// Codes titles with a copy of the coder beside the file coder's own thread; it hands
+// nothing to the UI thread, and a failure is kept by the titles for the file coder to raise.
+class TFileCoder::TTitlesCoder final : public TThread {
+public:
+    TTitlesCoder(TTitles& titles, std::unique_ptr<TTitleCoder> coder)
+        : TThread("file-coder-2"), fTitles(titles), fCoder(std::move(coder)) {}
+    ~TTitlesCoder() override { abandon(); }
+
+protected:
+    void Execute() override {
+        fTitles.codeTitles(*fCoder, [] {});
+    }
+
+private:
+    TTitles& fTitles;
     const std::unique_ptr<TTitleCoder> fCoder;
 };
 
-void TFileCoder::codeRows(std::vector<TCodedRow>& rows) {
-    TBlocks blocks(rows, fCancelled);
+void TFileCoder::codeRows(std::vector<TCodedRow>& rows, const std::vector<bool>& toCode) {
+    TTitles titles(rows, toCode, fCancelled);
+    size_t handed = 0; // rows
     // Once cancelled, no more rows are handed over: the rows shown are the rows kept.
-    const auto handOverDone = [&] {
-        while (!fCancelled) {
-            auto batch = blocks.takeDone();
-            if (!batch)
+    const auto handOverCoded = [&] {
+        while (!fCancelled && handed < rows.size()) {
+            const size_t end = std::min(handed + kBatchRows, rows.size());
+            if (titles.neededUpTo(end - 1) > titles.codedFirst())
                 return;
-            Synchronize([&] { fHandlers.onRows(std::move(*batch)); });
+            std::vector<TCodedRow> batch;
+            batch.reserve(end - handed);
+            for (; handed < end; ++handed)
+                batch.emplace_back(std::move(rows[handed])).coding = titles.codingOf(handed);
+            Synchronize([&] { fHandlers.onRows(std::move(batch)); });
         }
     };
-    std::unique_ptr<TBlockCoder> second;
-    if (rows.size() > kBatchRows) {
-        second = std::make_unique<TBlockCoder>(blocks, fCoder.copy());
+    // A second thread pays for its copy of the coder only on more than a batch of titles.
+    std::unique_ptr<TTitlesCoder> second;
+    if (titles.count() > kBatchRows) {
+        second = std::make_unique<TTitlesCoder>(titles, fCoder.copy());
         second->start();
     }
     try {
-        blocks.codeBlocks(fCoder, handOverDone);
+        titles.codeTitles(fCoder, handOverCoded);
     } catch (...) {
-        blocks.stop();
+        titles.stop();
         throw; // the second thread is joined as this unwinds
     }
-    second.reset(); // joined once it has coded its last block
-    handOverDone();
+    second.reset(); // joined once it has coded its last title
+    handOverCoded();
 }

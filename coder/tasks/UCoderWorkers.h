@@ -128,8 +128,10 @@ private:
     TOnRead fOnRead;
 };
 
-// Reads a file of job titles and codes every row, handing the rows to the UI thread in
-// batches; cancel() stops it after the current row and keeps the rows handed over.
+// Reads a file of job titles and codes each distinct title once, handing the rows to the
+// UI thread in file order in batches, each once the titles it holds are coded; cancel()
+// stops it after the current title and keeps the rows handed over. A saved coded file's
+// own columns are taken out of the rows, and a person's decisions in them restored.
 class TFileCoder final : public TTitlesFileWorker {
     Q_OBJECT
 
@@ -156,12 +158,13 @@ protected:
     void Execute() override;
 
 private:
-    class TBlocks;
-    class TBlockCoder;
+    class TTitles;
+    class TTitlesCoder;
     QString readRows(std::vector<TCodedRow>& rows, QStringList& header);
-    void codeRows(std::vector<TCodedRow>& rows);
+    void codeRows(std::vector<TCodedRow>& rows, const std::vector<bool>& toCode);
 
     TTitleCoder& fCoder;
     const int fColumn;
+    const QSet<QString> fKnownCodes;
     THandlers fHandlers;
 };
