@@ -6,12 +6,15 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QToolTip>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -99,6 +102,20 @@ public:
         TShownCell cell;
         layoutCell(item, cell);
         return cell;
+    }
+
+    // A cell drawn cut, or not drawn at all for want of room, shows its whole text as a
+    // tool tip; a cell drawn whole shows none.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            const QString whole = displayText(index.data(), option.locale);
+            if (shownCell(option, index).text != whole) {
+                QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -200,6 +217,44 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make
     horizontalHeader()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClicked(); });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit doubleClicked(); });
+    // A clickable header has already moved its sort indicator when it reports the click.
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        if (const auto [column, order] = sortColumn(); column >= 0)
+            emit sortRequested(column, order);
+    });
+    clearSortIndicator();
+}
+
+void TStringGrid::setHeaderSort(bool on) {
+    horizontalHeader()->setSectionsClickable(on);
+    horizontalHeader()->setSortIndicatorShown(on);
+}
+
+void TStringGrid::clearSortIndicator() { horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); }
+
+std::pair<int, Qt::SortOrder> TStringGrid::sortColumn() const {
+    const QHeaderView& header = *horizontalHeader();
+    return {header.isSortIndicatorShown() ? header.sortIndicatorSection() : -1, header.sortIndicatorOrder()};
+}
+
+void sortRowOrder(std::vector<int>& order, int column, Qt::SortOrder sortOrder,
+                  const std::function<QString(int row, int column)>& cell) {
+    // Each row's text is read once, not at each comparison.
+    std::vector<std::pair<QString, int>> texts;
+    texts.reserve(order.size());
+    for (int row : order)
+        texts.emplace_back(cell(row, column), row);
+    // Arabic collation puts the forms of alef together and passes over short vowels; it
+    // orders Latin text as any other would.
+    QCollator collator{QLocale(QLocale::Arabic)};
+    collator.setNumericMode(true);
+    std::stable_sort(texts.begin(), texts.end(), [&](const auto& first, const auto& second) {
+        if (first.first.isEmpty() || second.first.isEmpty())
+            return second.first.isEmpty() && !first.first.isEmpty();
+        const int compared = collator.compare(first.first, second.first);
+        return sortOrder == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    });
+    std::transform(texts.begin(), texts.end(), order.begin(), [](const auto& text) { return text.second; });
 }
 
 // Each cell's text is laid out in the part of the cell in view, so what was drawn before

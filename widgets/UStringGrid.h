@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What a string grid shows below its header row: a count of rows and the text of each
@@ -38,6 +39,12 @@ private:
     TColumns fColumns;
 };
 
+// Puts order, a list of rows, in the order of the rows' text in column: compared as a
+// reader would (numbers as numbers, Arabic by its letters), empty cells last whichever
+// the order, rows of equal text kept as they were.
+void sortRowOrder(std::vector<int>& order, int column, Qt::SortOrder sortOrder,
+                  const std::function<QString(int row, int column)>& cell);
+
 class QMenu;
 class TStringGridModel;
 
@@ -56,7 +63,8 @@ struct TShownCell {
 // Rows are addressed as Qt does, data rows from 0; Cells and RowCount keep the header
 // as row 0, as the pages' handlers count it. It scrolls sideways by the pixel, its last
 // column takes the width left, and it copies rows: Ctrl+C the selected rows with the
-// header, its context menu one row or one code.
+// header, its context menu one row or one code. A cell cut to fit shows its whole text as
+// a tool tip. With header sort on, a click on a column's header asks the owner to sort.
 class TStringGrid : public QTableView {
     Q_OBJECT
 
@@ -98,6 +106,15 @@ public:
         return true;
     }
 
+    // Clickable headers that show the column sorted by: a click on a header shows it sorted
+    // ascending, a click on the same header again flips the order, and each click asks for
+    // that order through sortRequested. The grid leaves the rows as they are.
+    void setHeaderSort(bool on);
+    // No column shown as sorted, as for rows in their own order.
+    void clearSortIndicator();
+    // The column shown as sorted and its order; column -1 when none is.
+    std::pair<int, Qt::SortOrder> sortColumn() const;
+
     // The columns that hold codes, the first being the one "Copy code" takes unless the
     // menu was opened on another of them.
     void setCodeColumns(const QList<int>& columns) { fCodeColumns = columns; }
@@ -113,6 +130,9 @@ public:
 signals:
     // A double-click anywhere on the grid, the header row included.
     void doubleClicked();
+    // A click on a column's header with header sort on: the owner puts its rows in this
+    // order and refills the grid or reorders its records.
+    void sortRequested(int column, Qt::SortOrder order);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
