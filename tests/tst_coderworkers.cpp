@@ -250,13 +250,16 @@ private slots:
                            "5|ACCOUNTANT -> to choose, coded"};
         QTest::newRow("a code the classification lacks")
             << saved + row("1", "Nurse", "9999999", "85", "2221014", "person") +
-                   row("2", "Cook", "  ", "85", "5120012", "person")
+                   row("2", "Cook", "  ", "85", "5120012", "person") +
+                   row("3", "Cook", QByteArray(100, '9').constData(), "85", "5120012", "person")
             << 1 << header
             << QStringList{"line 1, column velmora_code: \"9999999\" is not a code of the classification; the row is "
                            "coded afresh",
                            "line 2, column velmora_code: \"\" is not a code of the classification; the row is coded "
-                           "afresh"}
-            << QStringList{"1|Nurse -> to choose, coded", "2|Cook -> to choose, coded"};
+                           "afresh",
+                           "line 3, column velmora_code: \"" + QString(40, u'9') +
+                               "…\" is not a code of the classification; the row is coded afresh"}
+            << QStringList{"1|Nurse -> to choose, coded", "2|Cook -> to choose, coded", "3|Cook -> to choose, coded"};
         QTest::newRow("a score that is not one")
             << saved + row("1", "Nurse", "2221014", "abc", "2221014", "person") +
                    row("2", "Cook", "5120012", "101", "5120012", "person") +

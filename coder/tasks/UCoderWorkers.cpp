@@ -112,8 +112,10 @@ QString TFileCoder::readRows(std::vector<TCodedRow>& rows, QStringList& header) 
 
 namespace {
 
-// A damaged file of many rows says what is wrong with its first rows, not with every one.
+// A damaged file of many rows says what is wrong with its first rows, not with every one,
+// and quotes only the start of a long field.
 constexpr qsizetype kMaxNotices = 20;
+constexpr qsizetype kMaxQuoted = 40;
 
 // A saved score: empty for none (-1), or a whole number from 0 to 100.
 std::optional<int> savedScore(const QString& field) {
@@ -189,7 +191,9 @@ private:
         }
         fNotices.append(QStringLiteral("line %1, column %2: \"%3\" %4")
                             .arg(line)
-                            .arg(kSavedColumnNames[column], field, QString::fromLatin1(what)));
+                            .arg(kSavedColumnNames[column],
+                                 field.size() > kMaxQuoted ? field.left(kMaxQuoted) + u'…' : field,
+                                 QString::fromLatin1(what)));
     }
 
     const TSavedColumns fColumns;
