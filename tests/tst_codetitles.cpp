@@ -28,7 +28,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QTextBrowser>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -38,6 +37,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -205,7 +205,8 @@ private:
         QList<QStringList> rows;
         TTitleReader reader(path, QString());
         reader.setColumnIndex(0);
-        if (!reader.read([&](qint64, const QString&, const QString&, const QStringList& fields) { rows.append(fields); }))
+        if (!reader.read(
+                [&](qint64, const QString&, const QString&, const QStringList& fields) { rows.append(fields); }))
             qFatal("cannot read %s", qPrintable(reader.error()));
         rows.prepend(reader.header());
         return rows;
@@ -717,9 +718,8 @@ private slots:
         };
         const QStringList inputs{"Theatre nurse", "zzzz qqqq", "Midwife", "Clinic nurse", "Midwife"};
         QStringList ascending = inputs;
-        std::sort(ascending.begin(), ascending.end(), [](const QString& a, const QString& b) {
-            return QString::localeAwareCompare(a, b) < 0;
-        });
+        std::sort(ascending.begin(), ascending.end(),
+                  [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
         clickHeader(kInput);
         QCOMPARE(gridColumn(coded(), kInput), ascending);
         clickHeader(kInput);
@@ -749,7 +749,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(formMainAr));
         coded().setFocus();
         selectCodedRow(2);
-        QLineEdit& codeBox = *get<QComboBox>("cmbChoice").lineEdit();
+        QComboBox& codeBox = get<QComboBox>("cmbChoice");
         QTest::keyClick(&coded(), Qt::Key_F8);
         QCOMPARE(coded().currentIndex().row(), 2);
         QCOMPARE(QApplication::focusWidget(), &codeBox);
@@ -813,9 +813,9 @@ private slots:
         const auto details = [this] { return get<QTextBrowser>("txtCodedOccupation").toPlainText(); };
         selectCodedRow(2);
         const SampleOccupation& midwife = sampleOccupation("2222015");
-        for (const QString& shown : {midwife.code, midwife.englishTitle, midwife.arabicTitle, midwife.frenchTitle,
-                                     language() == LangArabic ? midwife.arabicDescription : midwife.englishDescription,
-                                     groupText("2222")})
+        for (const QString& shown :
+             {midwife.code, midwife.englishTitle, midwife.arabicTitle, midwife.frenchTitle,
+              language() == LangArabic ? midwife.arabicDescription : midwife.englishDescription, groupText("2222")})
             QVERIFY2(details().contains(shown), qPrintable(shown));
         selectCodedRow(1);
         QVERIFY(details().contains(sampleOccupation("2221013").englishTitle));
@@ -898,9 +898,12 @@ private slots:
     void savedNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("written"); // empty: refused
-        QTest::newRow("no extension") << "coded" << "coded.csv";
-        QTest::newRow("another extension") << "coded.txt" << "coded.txt";
-        QTest::newRow("the input itself") << "input.csv" << "";
+        QTest::newRow("no extension") << "coded"
+                                      << "coded.csv";
+        QTest::newRow("another extension") << "coded.txt"
+                                           << "coded.txt";
+        QTest::newRow("the input itself") << "input.csv"
+                                          << "";
     }
     void savedNames() {
         QFETCH(QString, name);

@@ -106,6 +106,8 @@ public:
         return true;
     }
 
+    // Changes the rows shown (their order, which of them show) through one model reset.
+    void rearrangeRows(const std::function<void()>& change) { replaceRowsInPlace(change); }
     // Clickable headers that show the column sorted by: a click on a header shows it sorted
     // ascending, a click on the same header again flips the order, and each click asks for
     // that order through sortRequested. The grid leaves the rows as they are.

@@ -24,12 +24,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUndoStack>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <numeric>
 
@@ -227,7 +227,8 @@ void TCodeTitlesPage::buildControls() {
     cmbChoice->setCompleter(nullptr);
     cmbChoice->setMinimumWidth(180);
     cmbChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbChoice->lineEdit()->installEventFilter(this);
+    // The box has the focus and hands keys to its edit itself: its keys are watched on the box.
+    cmbChoice->installEventFilter(this);
     lblChoice->setBuddy(cmbChoice);
     btnApplyChoice = named<QPushButton>(wholeFile, "btnApplyChoice");
     btnApplyRow = named<QPushButton>(wholeFile, "btnApplyRow");
@@ -290,7 +291,7 @@ void TCodeTitlesPage::buildControls() {
         {fDecisions->createUndoAction(wholeFile), QKeySequence::Undo},
         {fDecisions->createRedoAction(wholeFile), QKeySequence::Redo}};
     for (const auto& [action, key] : undoRedo) {
-        action->setShortcut(key);
+        action->setShortcuts(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         wholeFile->addAction(action);
     }
@@ -308,13 +309,6 @@ void TCodeTitlesPage::buildControls() {
     connect(btnSaveCoded, &QPushButton::clicked, this, guarded([this] { btnSaveCodedClick(); }));
     connect(btnApplyChoice, &QPushButton::clicked, this, guarded([this] { applyChoice(true); }));
     connect(btnApplyRow, &QPushButton::clicked, this, guarded([this] { applyChoice(false); }));
-    // Enter in the code box codes the title and goes on to the next row to review.
-    connect(cmbChoice->lineEdit(), &QLineEdit::returnPressed, this, guarded([this] {
-                const int before = fDecisions->index();
-                applyChoice(true);
-                if (fDecisions->index() != before)
-                    goToNextReview();
-            }));
     connect(cmbChoice, &QComboBox::highlighted, this,
             guarded([this](int item) { showOccupation(cmbChoice->itemData(item).toString()); }));
     connect(btnNextReview, &QPushButton::clicked, this, guarded([this] { goToNextReview(); }));
@@ -485,8 +479,8 @@ void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
 }
 
 QStringList TCodeTitlesPage::suggestionCells(const TCodeSuggestion& suggestion) const {
-    return {suggestion.unitGroup, titleOf(suggestion.unitGroup), suggestion.code, titleOf(suggestion.code),
-            QString::number(suggestion.score), suggestion.label};
+    return {suggestion.unitGroup,     titleOf(suggestion.unitGroup),     suggestion.code,
+            titleOf(suggestion.code), QString::number(suggestion.score), suggestion.label};
 }
 
 void TCodeTitlesPage::fillSuggestions() {
@@ -545,7 +539,7 @@ bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
         spreadColumns(*gridCodedTitles, kCodedWidths, kCodedTexts);
     else if (watched == gridCodeSuggestions)
         return suggestionKey(event);
-    else if (watched == cmbChoice->lineEdit())
+    else if (watched == cmbChoice)
         return choiceKey(event);
     return QWidget::eventFilter(watched, event);
 }
@@ -571,11 +565,22 @@ bool TCodeTitlesPage::suggestionKey(QEvent* event) {
 }
 
 bool TCodeTitlesPage::choiceKey(QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Enter codes the title and goes on to the next row to review. Taken here: the box would
+    // hand the key back to its edit, which would answer it twice.
+    if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        guarded([this] {
+            const int before = fDecisions->index();
+            applyChoice(true);
+            if (fDecisions->index() != before)
+                goToNextReview();
+        })();
+        return true;
+    }
     // Undo and redo in the code box undo the decisions, unless a code is being typed there:
     // the box's own undo then comes first.
     if (event->type() != QEvent::ShortcutOverride)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
     const QLineEdit* edit = cmbChoice->lineEdit();
     return (key->matches(QKeySequence::Undo) && !edit->isUndoAvailable()) ||
            (key->matches(QKeySequence::Redo) && !edit->isRedoAvailable());
@@ -663,11 +668,10 @@ void TCodeTitlesPage::headerRead(const QString& path, const QStringList& header,
         if (std::find(kSavedColumnNames.begin(), kSavedColumnNames.end(), name.trimmed()) == kSavedColumnNames.end())
             columns.append(name);
     bool chosen = error.isEmpty() && columns.size() == 1;
-    const QString picked =
-        !error.isEmpty() || columns.isEmpty() ? QString()
-        : chosen ? columns.constFirst()
-                 : QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"), text("MSG_CODE_PICK_COLUMN"), columns, 0,
-                                         false, &chosen);
+    const QString picked = !error.isEmpty() || columns.isEmpty() ? QString()
+                           : chosen                              ? columns.constFirst()
+                                    : QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"),
+                                                            text("MSG_CODE_PICK_COLUMN"), columns, 0, false, &chosen);
     if (chosen)
         openTitlesFile(path, static_cast<int>(header.indexOf(picked)));
     else
@@ -695,8 +699,7 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
                 fileCodingFinished(error);
         }),
     };
-    fFileCoder =
-        fWorkers->adopt(std::make_unique<TFileCoder>(*fCoder, path, column, fKnownCodes, std::move(handlers)));
+    fFileCoder = fWorkers->adopt(std::make_unique<TFileCoder>(*fCoder, path, column, fKnownCodes, std::move(handlers)));
     setCodingControls(true);
     lblCodingStatus->setText(QFileInfo(path).fileName());
     prgCoding->setRange(0, 0); // busy until the rows are counted
@@ -825,13 +828,11 @@ void TCodeTitlesPage::updateReview() {
     if (!fCodedRows)
         return;
     const auto& rows = fCodedRows->rows();
-    const auto marked = std::count_if(rows.begin(), rows.end(), [this](const TCodedRow& row) { return needsReview(row); });
+    const auto marked =
+        std::count_if(rows.begin(), rows.end(), [this](const TCodedRow& row) { return needsReview(row); });
     const auto decided = std::count_if(rows.begin(), rows.end(), [](const TCodedRow& row) { return row.byPerson; });
-    lblReviewCount->setText(text("MSG_CODE_COUNTS")
-                                .arg(rows.size())
-                                .arg(fCodedRows->distinctTitles())
-                                .arg(marked)
-                                .arg(decided));
+    lblReviewCount->setText(
+        text("MSG_CODE_COUNTS").arg(rows.size()).arg(fCodedRows->distinctTitles()).arg(marked).arg(decided));
     gridCodedTitles->viewport()->update();
 }
 
@@ -846,9 +847,7 @@ void TCodeTitlesPage::filterChanged() {
         case TReviewFilter::ToReview:
             fCodedRows->setFilter([this](const TCodedRow& row) { return needsReview(row); });
             break;
-        case TReviewFilter::Decided:
-            fCodedRows->setFilter([](const TCodedRow& row) { return row.byPerson; });
-            break;
+        case TReviewFilter::Decided: fCodedRows->setFilter([](const TCodedRow& row) { return row.byPerson; }); break;
         }
     });
     selectCodedRow(current);
@@ -987,9 +986,8 @@ void TCodeTitlesPage::applyChoice(bool wholeTitle) {
 void TCodeTitlesPage::setRowCode(TCodedRow& row, const QString& code) const {
     // The coder's own code is the coder's choice again; any other, a person's.
     const auto& suggestions = suggestionsOf(row);
-    const auto suggested = std::find_if(suggestions.begin(), suggestions.end(), [&code](const TCodeSuggestion& s) {
-        return s.unitGroup == code.left(4);
-    });
+    const auto suggested = std::find_if(suggestions.begin(), suggestions.end(),
+                                        [&code](const TCodeSuggestion& s) { return s.unitGroup == code.left(4); });
     row.byPerson = code != coderCodeOf(row);
     row.code = code;
     row.score = suggested == suggestions.end() ? -1 : suggested->score;
@@ -1114,8 +1112,7 @@ bool TCodeTitlesPage::saveCodedFile(const QString& chosenPath) {
         return false;
     }
     // A name typed without an extension would be read back as a text file of titles.
-    const QString path =
-        QFileInfo(chosenPath).suffix().isEmpty() ? chosenPath + QStringLiteral(".csv") : chosenPath;
+    const QString path = QFileInfo(chosenPath).suffix().isEmpty() ? chosenPath + QStringLiteral(".csv") : chosenPath;
     if (insideDataFolder(path)) {
         ShowMessage(text("MSG_CODE_SAVE_DATA_FOLDER"), this);
         return false;
@@ -1130,13 +1127,12 @@ bool TCodeTitlesPage::saveCodedFile(const QString& chosenPath) {
         original.append(QStringLiteral("extra_%1").arg(extra));
     const QStringList velmora(kSavedColumnNames.begin(), kSavedColumnNames.end());
     const auto& rows = fCodedRows->rows();
-    const QString error =
-        writeCsvFile(path, original + velmora, static_cast<qint64>(rows.size()), [&](qint64 index) {
-            const TCodedRow& row = rows[static_cast<size_t>(index)];
-            QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
-            fields.resize(original.size());
-            return fields + savedFields(row);
-        });
+    const QString error = writeCsvFile(path, original + velmora, static_cast<qint64>(rows.size()), [&](qint64 index) {
+        const TCodedRow& row = rows[static_cast<size_t>(index)];
+        QStringList fields = fCodedColumn >= 0 ? row.fields : QStringList{row.input};
+        fields.resize(original.size());
+        return fields + savedFields(row);
+    });
     if (!error.isEmpty()) {
         ShowFailure(text("MSG_CODE_SAVE_FAILED"), error);
         return false;

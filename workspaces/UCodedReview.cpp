@@ -11,9 +11,11 @@ TCodedReview::TCodedReview(std::vector<TCodedRow> rows, TCellText cellText)
         const QString& key = fRows[row].titleKey;
         if (key.isEmpty())
             continue;
-        const auto [entry, added] = titles.tryEmplace(key, static_cast<int>(fTitleRows.size()));
-        if (added)
+        auto entry = titles.constFind(key);
+        if (entry == titles.cend()) {
+            entry = titles.insert(key, static_cast<int>(fTitleRows.size()));
             fTitleRows.emplace_back();
+        }
         fTitleRows[static_cast<size_t>(*entry)].push_back(static_cast<int>(row));
         fTitleOf[row] = *entry;
     }

@@ -129,7 +129,7 @@ private:
 // class, made with arguments (the language the executable was built for, say).
 template <class Tests, class... Arguments> int runWidgetTest(int argc, char** argv, Arguments... arguments) {
     // What the program keeps for the user (the page's layout) goes to a folder of its own.
-    QStandardPaths::setTestMode(true);
+    QStandardPaths::setTestModeEnabled(true);
     TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velmora"));
     Tests tests(arguments...);
