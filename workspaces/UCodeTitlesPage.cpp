@@ -39,7 +39,9 @@ constexpr int kSuggestionsShown = 10;
 // Rows below it are the ones most of the wrong answers are among: on the team's tuning
 // titles, nine in ten rows above it were right.
 constexpr int kDefaultReviewThreshold = 80;
-constexpr int kGridMinimumHeight = 90; // the header and three rows
+constexpr int kGridMinimumHeight = 112; // the header and four rows
+// The first shares of the file's part between its grid and the occupation's details.
+constexpr int kGridShare = 640, kDetailsShare = 240;
 
 // The columns of the suggestions grid and of the coded file's grid.
 enum TSuggestionColumn { scUnitGroup, scUnitGroupTitle, scOccupation, scOccupationTitle, scScore, scLabel, scColumns };
@@ -66,7 +68,7 @@ const std::array<const char*, ccColumns> kCodedHeaderKeys{
     "MSG_CODE_COL_SCORE",  "MSG_CODE_COL_FLAG", "MSG_CODE_COL_SECOND", "MSG_CODE_COL_THIRD", "MSG_CODE_COL_CHOSEN_BY"};
 // The suggestions fit the page at its first size: the matched label is seen without scrolling.
 const std::array<int, scColumns> kSuggestionWidths{95, 175, 80, 150, 60, 150};
-const std::array<int, ccColumns> kCodedWidths{60, 45, 170, 70, 170, 55, 125, 190, 190, 80};
+const std::array<int, ccColumns> kCodedWidths{60, 45, 150, 70, 150, 55, 100, 160, 160, 70};
 // The columns of texts, which share the width the grid has beyond the others' widths.
 const std::vector<int> kSuggestionTexts{scUnitGroupTitle, scOccupationTitle, scLabel};
 const std::vector<int> kCodedTexts{ccInput, ccTitle, ccSecond, ccThird};
@@ -146,7 +148,10 @@ TCodeTitlesPage::TCodeTitlesPage(TLanguage language, QWidget* parent)
     buildControls();
 }
 
-TCodeTitlesPage::~TCodeTitlesPage() = default;
+TCodeTitlesPage::~TCodeTitlesPage() {
+    // The stack clears itself as it goes, after the rows it would report on.
+    fDecisions->disconnect(this);
+}
 
 QString TCodeTitlesPage::text(const char* key) const { return systemMessage.get(QString::fromLatin1(key)); }
 
@@ -166,9 +171,19 @@ void TCodeTitlesPage::buildControls() {
     gridCodeSuggestions->setColCount(scColumns);
     gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
     gridCodeSuggestions->installEventFilter(this);
+    gridCodeSuggestions->viewport()->installEventFilter(this);
+    auto* lblCodingLevel = named<TLabel>(oneTitle, "lblCodingLevel");
+    cmbCodingLevel = named<QComboBox>(oneTitle, "cmbCodingLevel");
+    // An item a level, in the order of TCodingLevel; the occupation, as before levels could be chosen.
+    cmbCodingLevel->addItems({QString(), QString()});
+    cmbCodingLevel->setCurrentIndex(static_cast<int>(TCodingLevel::Occupation));
+    lblCodingLevel->setBuddy(cmbCodingLevel);
+    // The level governs the codes of both parts: what a suggestion copies and opens, what a file records.
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(lblCodeTitle);
     titleRow->addWidget(edtCodeTitle, 1);
+    titleRow->addWidget(lblCodingLevel);
+    titleRow->addWidget(cmbCodingLevel);
     // The flags share the status's line, which is there when both are empty: the
     // suggestions do not move as a title is typed.
     auto* statusRow = new QHBoxLayout;
@@ -201,23 +216,20 @@ void TCodeTitlesPage::buildControls() {
     edtReviewThreshold->setRange(0, 100);
     edtReviewThreshold->setValue(kDefaultReviewThreshold);
     lblReviewThreshold->setBuddy(edtReviewThreshold);
-    auto* lblCodingLevel = named<TLabel>(wholeFile, "lblCodingLevel");
-    cmbCodingLevel = named<QComboBox>(wholeFile, "cmbCodingLevel");
-    // An item a level, in the order of TCodingLevel; the occupation, as before levels could be chosen.
-    cmbCodingLevel->addItems({QString(), QString()});
-    cmbCodingLevel->setCurrentIndex(static_cast<int>(TCodingLevel::Occupation));
-    lblCodingLevel->setBuddy(cmbCodingLevel);
     gridCodedTitles = named<TStringGrid>(wholeFile, "gridCodedTitles");
     gridCodedTitles->setColCount(ccColumns);
     gridCodedTitles->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
-    gridCodedTitles->installEventFilter(this);
+    gridCodedTitles->viewport()->installEventFilter(this);
     txtCodedOccupation = named<QTextBrowser>(wholeFile, "txtCodedOccupation");
     txtCodedOccupation->setOpenLinks(false);
+    txtCodedOccupation->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     splCodedDetails = named<QSplitter>(wholeFile, "splCodedDetails");
     splCodedDetails->addWidget(gridCodedTitles);
     splCodedDetails->addWidget(txtCodedOccupation);
-    splCodedDetails->setStretchFactor(0, 3);
-    splCodedDetails->setStretchFactor(1, 1);
+    // The grid takes the width the window gains; the details keep theirs.
+    splCodedDetails->setStretchFactor(0, 1);
+    splCodedDetails->setStretchFactor(1, 0);
+    splCodedDetails->setSizes({kGridShare, kDetailsShare});
     splCodedDetails->setChildrenCollapsible(false);
     auto* lblChoice = named<TLabel>(wholeFile, "lblChoice");
     cmbChoice = named<QComboBox>(wholeFile, "cmbChoice");
@@ -225,7 +237,7 @@ void TCodeTitlesPage::buildControls() {
     cmbChoice->setInsertPolicy(QComboBox::NoInsert);
     // A code typed is taken as typed: completing "2221" to an occupation in it would change the answer.
     cmbChoice->setCompleter(nullptr);
-    cmbChoice->setMinimumWidth(180);
+    cmbChoice->setMinimumWidth(150);
     cmbChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The box has the focus and hands keys to its edit itself: its keys are watched on the box.
     cmbChoice->installEventFilter(this);
@@ -239,17 +251,13 @@ void TCodeTitlesPage::buildControls() {
     fileRow->addWidget(btnCancelCoding);
     fileRow->addWidget(prgCoding, 1);
     fileRow->addWidget(lblCodingStatus, 1);
+    fileRow->addWidget(lblReviewThreshold);
+    fileRow->addWidget(edtReviewThreshold);
     auto* queueRow = new QHBoxLayout;
     queueRow->addWidget(lblReviewFilter);
     queueRow->addWidget(cmbReviewFilter);
     queueRow->addWidget(btnNextReview);
     queueRow->addWidget(lblReviewCount, 1);
-    auto* reviewRow = new QHBoxLayout;
-    reviewRow->addWidget(lblReviewThreshold);
-    reviewRow->addWidget(edtReviewThreshold);
-    reviewRow->addStretch();
-    reviewRow->addWidget(lblCodingLevel);
-    reviewRow->addWidget(cmbCodingLevel);
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addWidget(lblChoice);
     choiceRow->addWidget(cmbChoice, 1);
@@ -258,7 +266,6 @@ void TCodeTitlesPage::buildControls() {
     auto* wholeFileLayout = new QVBoxLayout(wholeFile);
     wholeFileLayout->addLayout(fileRow);
     wholeFileLayout->addLayout(queueRow);
-    wholeFileLayout->addLayout(reviewRow);
     wholeFileLayout->addWidget(splCodedDetails, 1);
     wholeFileLayout->addLayout(choiceRow);
 
@@ -273,8 +280,9 @@ void TCodeTitlesPage::buildControls() {
     splCodeTitles->setOrientation(Qt::Vertical);
     splCodeTitles->addWidget(oneTitle);
     splCodeTitles->addWidget(wholeFile);
-    splCodeTitles->setStretchFactor(0, 2);
-    splCodeTitles->setStretchFactor(1, 3);
+    // The file's rows take most of the height the window gains.
+    splCodeTitles->setStretchFactor(0, 1);
+    splCodeTitles->setStretchFactor(1, 2);
     splCodeTitles->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -533,9 +541,10 @@ void TCodeTitlesPage::copySuggestionCode() {
 }
 
 bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == gridCodeSuggestions)
+    // The viewport has its new width only once it is resized itself.
+    if (event->type() == QEvent::Resize && watched == gridCodeSuggestions->viewport())
         spreadColumns(*gridCodeSuggestions, kSuggestionWidths, kSuggestionTexts);
-    else if (event->type() == QEvent::Resize && watched == gridCodedTitles)
+    else if (event->type() == QEvent::Resize && watched == gridCodedTitles->viewport())
         spreadColumns(*gridCodedTitles, kCodedWidths, kCodedTexts);
     else if (watched == gridCodeSuggestions)
         return suggestionKey(event);
@@ -929,9 +938,9 @@ void TCodeTitlesPage::showOccupation(const QString& code) {
     }
     const QString unitGroup = code.left(4);
     const auto line = [](const QString& label, const QString& value) {
-        return QStringLiteral("<p><b>%1</b> %2</p>").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
+        return QStringLiteral("<b>%1</b> %2<br>").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
     };
-    QString html = QStringLiteral("<h3>%1 %2</h3>").arg(code.toHtmlEscaped(), titleOf(code).toHtmlEscaped());
+    QString html = QStringLiteral("<h3>%1 %2</h3><p>").arg(code.toHtmlEscaped(), titleOf(code).toHtmlEscaped());
     if (unitGroup != code && fOccupations.contains(unitGroup))
         html += line(text("MSG_CODE_COL_UNIT_GROUP"), unitGroup + u' ' + titleOf(unitGroup));
     html += line(text("MSG_CODE_DETAIL_ENGLISH"), occupation->EnglishTitle());
@@ -939,7 +948,7 @@ void TCodeTitlesPage::showOccupation(const QString& code) {
     html += line(text("MSG_CODE_DETAIL_FRENCH"), occupation->FrenshTitle());
     const QString description =
         fLanguage == LangArabic ? occupation->ArabicDescription() : occupation->EnglishDescription();
-    html += QStringLiteral("<p>%1</p>").arg(description.toHtmlEscaped());
+    html += QStringLiteral("</p><p>%1</p>").arg(description.toHtmlEscaped());
     txtCodedOccupation->setHtml(html);
 }
 

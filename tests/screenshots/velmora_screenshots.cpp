@@ -18,10 +18,13 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -96,18 +99,35 @@ QPixmap crossReference(const Scene& scene) {
     return mainWindow();
 }
 
-// The Code Titles page with the titles file coded and one title typed.
-QPixmap codeTitles(const Scene& scene, const QString& title) {
+// The Code Titles page with the titles file coded and one title typed, a review under way:
+// one title decided by a person and selected, its occupation beside it. At the
+// window's first size, or filling the screen.
+QPixmap codeTitles(const Scene& scene, const QString& title, bool fillScreen) {
     scene.get<QPushButton>(QStringLiteral("btnCodeTitles")).click();
     wait([&scene] { return scene.indexBuilt->count() > 0; }, "the title coder's index");
     auto& page = scene.get<TCodeTitlesPage>(QStringLiteral("tabCodeTitles"));
     QSignalSpy ended(&page, &TCodeTitlesPage::fileCodingEnded);
-    page.openTitlesFile(scene.titlesFile, -1);
+    // A CSV's first line names its columns: the titles are in the first.
+    const bool csv = QFileInfo(scene.titlesFile).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    page.openTitlesFile(scene.titlesFile, csv ? 0 : -1);
     wait([&ended] { return ended.count() > 0; }, "the coded titles");
     scene.get<QLineEdit>(QStringLiteral("edtCodeTitle")).setText(title);
     auto& suggestions = scene.get<TStringGrid>(QStringLiteral("gridCodeSuggestions"));
     wait([&suggestions] { return suggestions.RowCount() > 1; }, "the suggestions for the typed title");
-    return mainWindow();
+    // The first row's title decided by its second choice, and that row selected again.
+    auto& coded = scene.get<TStringGrid>(QStringLiteral("gridCodedTitles"));
+    auto& choice = scene.get<QComboBox>(QStringLiteral("cmbChoice"));
+    coded.setCurrentIndex(coded.model()->index(0, 0));
+    if (choice.count() > 1) {
+        choice.setCurrentIndex(1);
+        scene.get<QPushButton>(QStringLiteral("btnApplyChoice")).click();
+    }
+    const QRect firstSize = formMainAr->geometry();
+    if (fillScreen)
+        formMainAr->setGeometry(formMainAr->screen()->availableGeometry());
+    QPixmap picture = mainWindow();
+    formMainAr->setGeometry(firstSize);
+    return picture;
 }
 
 QPixmap aboutWindow(const Scene& scene) {
@@ -127,11 +147,15 @@ const QList<Shot>& shots() {
     static const QList<Shot> list{
         {"main-english", LangEnglish, [](const Scene& s) { return occupationOpen(s, "2221014"); }},
         {"search", LangEnglish, [](const Scene& s) { return searchResults(s); }},
-        {"code-titles", LangEnglish, [](const Scene& s) { return codeTitles(s, "nurse, theatre"); }},
+        {"code-titles", LangEnglish, [](const Scene& s) { return codeTitles(s, "nurse, theatre", false); }},
+        {"code-titles-filling-the-screen", LangEnglish,
+         [](const Scene& s) { return codeTitles(s, "nurse, theatre", true); }},
         {"about", LangEnglish, [](const Scene& s) { return aboutWindow(s); }},
         {"main-arabic", LangArabic, [](const Scene& s) { return occupationOpen(s, "2221024"); }},
         {"cross-reference", LangArabic, [](const Scene& s) { return crossReference(s); }},
-        {"code-titles-arabic", LangArabic, [](const Scene& s) { return codeTitles(s, "سائق تاكسي"); }},
+        {"code-titles-arabic", LangArabic, [](const Scene& s) { return codeTitles(s, "سائق تاكسي", false); }},
+        {"code-titles-arabic-filling-the-screen", LangArabic,
+         [](const Scene& s) { return codeTitles(s, "سائق تاكسي", true); }},
     };
     return list;
 }
@@ -146,6 +170,8 @@ void save(const QPixmap& picture, const QString& folder, const QString& name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The pictures show the first layout, not one a developer's own settings remember.
+    QStandardPaths::setTestModeEnabled(true);
     TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velmora"));
     QCommandLineParser parser;

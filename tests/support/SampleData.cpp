@@ -103,7 +103,7 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_CODE_CHOSEN_CODER", "Test: coder"},
     {"MSG_CODE_CHOSEN_PERSON", "Test: person"},
     {"MSG_CODE_REVIEW_MARK", "Test: Review"},
-    {"MSG_CODE_REVIEW_THRESHOLD", "Test: Mark for review when the chance is below"},
+    {"MSG_CODE_REVIEW_THRESHOLD", "Test: Review below:"},
     {"MSG_CODE_OPEN_FILE", "Test: Open file…"},
     {"MSG_CODE_CANCEL", "Test: Cancel"},
     {"MSG_CODE_FILE_FILTER", "Test: CSV or text files"},
