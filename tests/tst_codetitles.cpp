@@ -260,6 +260,7 @@ private slots:
         showPage();
         get<QComboBox>("cmbReviewFilter").setCurrentIndex(0);
         get<QSpinBox>("edtReviewThreshold").setValue(80);
+        setLevel(TCodingLevel::Occupation);
     }
 
     // The first suggestion: its unit group, the occupation named in it (none when only the
@@ -748,7 +749,7 @@ private slots:
         formMainAr->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(formMainAr));
         coded().setFocus();
-        selectCodedRow(2);
+        selectCodedRow(1);
         QComboBox& codeBox = get<QComboBox>("cmbChoice");
         QTest::keyClick(&coded(), Qt::Key_F8);
         QCOMPARE(coded().currentIndex().row(), 2);
@@ -769,7 +770,11 @@ private slots:
         QTest::keyClicks(&codeBox, "2221013");
         QTest::keyClick(&codeBox, Qt::Key_Return);
         QCOMPARE(coded().Cells(kCode, 4), "2221013");
-        QVERIFY(!page().goToNextReview());
+        // Enter on the code a row has already changes nothing and goes on all the same.
+        selectCodedRow(2);
+        codeBox.setFocus();
+        QTest::keyClick(&codeBox, Qt::Key_Return);
+        QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2222015", "2222015", "2222015", "2221013"}));
         QCOMPARE(status(), text("MSG_CODE_NOTHING_TO_REVIEW"));
         QCOMPARE(program().answerer.messages().size(), 0);
     }
@@ -803,6 +808,14 @@ private slots:
 
         decide(4, "2221013");
         QCOMPARE(codes(), (QStringList{"2221013", "2222015", "2221013", "2221013"}));
+        QCOMPARE(chosen(), (QStringList{coder, coder, coder, coder}));
+
+        // Undone after the level changed, the coder's rows take the coder's code at the new level.
+        decide(1, "2221021");
+        setLevel(TCodingLevel::UnitGroup);
+        QCOMPARE(codes(), (QStringList{"2221021", "2222", "2221021", "2221021"}));
+        undo->trigger();
+        QCOMPARE(codes(), (QStringList{"2221", "2222", "2221", "2221"}));
         QCOMPARE(chosen(), (QStringList{coder, coder, coder, coder}));
     }
 
@@ -839,6 +852,15 @@ private slots:
         codeFile(writeFile("open.txt", "Theatre nurse\nzzzz qqqq\nMidwife\n"), -1);
         get<QComboBox>("cmbReviewFilter").setCurrentIndex(0);
         decide(1, "2221021");
+        selectCodedRow(3);
+        // A double-click on a header sorts; it opens nothing.
+        QHeaderView& header = *coded().horizontalHeader();
+        const auto headerPoint = [&header](int column) {
+            return QPoint(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
+        };
+        doubleClickAt(header.viewport(), headerPoint(kCode));
+        QCOMPARE(currentPage(), kCodeTitlesPage);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, headerPoint(kLine)); // back in the file's order
         selectCodedRow(3);
         const QList<QStringList> rows = gridRows(coded());
         doubleClickAt(coded().viewport(), coded().visualRect(coded().model()->index(2, 0)).center());
@@ -892,6 +914,21 @@ private slots:
         QVERIFY2(program().answerer.messages().first().reason.contains("\"job\" twice"),
                  qPrintable(program().answerer.messages().first().reason));
         QCOMPARE(gridRows(coded()), shown);
+        program().answerer.clear();
+        openChosen(writeFile("only-velmora.csv", "velmora_code\n2221013\n"));
+        QCOMPARE(program().answerer.texts(), QStringList{text("MSG_CODE_FILE_BAD")});
+        QVERIFY(program().answerer.messages().first().reason.contains("no column of titles"));
+        QCOMPARE(gridRows(coded()), shown);
+
+        // Velmora's columns named with blanks about them are still Velmora's, and saved once.
+        program().answerer.clear();
+        openChosen(writeFile("padded.csv", "job, velmora_code ,velmora_score,velmora_coder_code,velmora_decided_by\n"
+                                           "Midwife,2221013,90,2222015,person\n"));
+        QCOMPARE(program().answerer.messages().size(), 0);
+        QCOMPARE(gridRow(coded(), 1).mid(kCode, 3), (QStringList{"2221013", titleOf("2221013"), "90"}));
+        const QString padded = fDir.filePath("padded-coded.csv");
+        QVERIFY(page().saveCodedFile(padded));
+        QCOMPARE(readSaved(padded).first(), QStringList{"job"} + velmoraColumns());
     }
 
     // A name typed without an extension is saved as CSV; the input file is never written.

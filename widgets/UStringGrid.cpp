@@ -216,7 +216,11 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClicked(); });
-    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit doubleClicked(); });
+    // A header that sorts takes its clicks for that.
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] {
+        if (!horizontalHeader()->sectionsClickable())
+            emit doubleClicked();
+    });
     // A clickable header has already moved its sort indicator when it reports the click.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
         if (const auto [column, order] = sortColumn(); column >= 0)

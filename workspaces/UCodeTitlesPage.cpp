@@ -295,13 +295,18 @@ void TCodeTitlesPage::buildControls() {
 
     // The decisions on the rows shown, undone and redone from anywhere in the file's part.
     fDecisions = new QUndoStack(this);
-    const std::pair<QAction*, QKeySequence::StandardKey> undoRedo[]{
-        {fDecisions->createUndoAction(wholeFile), QKeySequence::Undo},
-        {fDecisions->createRedoAction(wholeFile), QKeySequence::Redo}};
-    for (const auto& [action, key] : undoRedo) {
+    // Not while a file is being coded: its rows are about to replace the rows shown.
+    const std::pair<QKeySequence::StandardKey, void (QUndoStack::*)()> undoRedo[]{
+        {QKeySequence::Undo, &QUndoStack::undo}, {QKeySequence::Redo, &QUndoStack::redo}};
+    for (const auto& [key, step] : undoRedo) {
+        auto* action = new QAction(wholeFile);
         action->setShortcuts(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         wholeFile->addAction(action);
+        connect(action, &QAction::triggered, this, guarded([this, step] {
+                    if (!fFileCoder)
+                        (fDecisions->*step)();
+                }));
     }
     auto* nextReview = new QAction(this);
     nextReview->setShortcut(Qt::Key_F8);
@@ -322,7 +327,7 @@ void TCodeTitlesPage::buildControls() {
     connect(btnNextReview, &QPushButton::clicked, this, guarded([this] { goToNextReview(); }));
     connect(nextReview, &QAction::triggered, this, guarded([this] { goToNextReview(); }));
     connect(cmbReviewFilter, &QComboBox::currentIndexChanged, this, guarded([this] { filterChanged(); }));
-    connect(edtReviewThreshold, &QSpinBox::valueChanged, this, guarded([this] { updateReview(); }));
+    connect(edtReviewThreshold, &QSpinBox::valueChanged, this, guarded([this] { filterChanged(); }));
     connect(cmbCodingLevel, &QComboBox::currentIndexChanged, this, guarded([this] { codingLevelChanged(); }));
     connect(gridCodedTitles->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded([this] { codedRowChanged(); }));
@@ -574,14 +579,15 @@ bool TCodeTitlesPage::suggestionKey(QEvent* event) {
 }
 
 bool TCodeTitlesPage::choiceKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // Enter codes the title and goes on to the next row to review. Taken here: the box would
-    // hand the key back to its edit, which would answer it twice.
+    // Enter codes the title and goes on to the next row to review, also when the code was
+    // the title's already. Taken here: the box would hand the key back to its edit, which
+    // would answer it twice.
     if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         guarded([this] {
-            const int before = fDecisions->index();
-            applyChoice(true);
-            if (fDecisions->index() != before)
+            if (applyChoice(true))
                 goToNextReview();
         })();
         return true;
@@ -672,10 +678,9 @@ void TCodeTitlesPage::headerRead(const QString& path, const QStringList& header,
         ShowFailure(text("MSG_CODE_FILE_BAD"), error);
     // The columns a saved coded file adds are Velmora's, not titles; a file with one column
     // left, as a saved text file has, needs no asking.
-    QStringList columns;
-    for (const QString& name : header)
-        if (std::find(kSavedColumnNames.begin(), kSavedColumnNames.end(), name.trimmed()) == kSavedColumnNames.end())
-            columns.append(name);
+    const QStringList columns = TSavedColumns(header).inputFields(header);
+    if (error.isEmpty() && columns.isEmpty())
+        ShowFailure(text("MSG_CODE_FILE_BAD"), QStringLiteral("%1: the file has no column of titles").arg(path));
     bool chosen = error.isEmpty() && columns.size() == 1;
     const QString picked = !error.isEmpty() || columns.isEmpty() ? QString()
                            : chosen                              ? columns.constFirst()
@@ -764,8 +769,8 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
         fCodedPath = fIncomingPath;
         fCodedHeader = fIncomingHeader;
         fCodedColumn = fIncomingColumn;
-        fCodedUnsaved = fCodedRows->count() > 0;
         fDecisions->clear();
+        fCodedUnsaved = fCodedRows->count() > 0;
         const auto [wider, widest] = widerRows(fCodedRows->rows(), fCodedColumn >= 0 ? fCodedHeader.size() : 1);
         fCodedWidth = static_cast<int>(widest);
         gridCodedTitles->clearSortIndicator();
@@ -966,10 +971,11 @@ QString TCodeTitlesPage::coderCodeOf(const TCodedRow& row) const {
     return suggestions.empty() ? row.coderCode : suggestions.front().codeAt(codingLevel());
 }
 
-void TCodeTitlesPage::applyChoice(bool wholeTitle) {
-    const int index = currentCodedRow();
+bool TCodeTitlesPage::applyChoice(bool wholeTitle) {
+    // Rows being coded replace the rows shown: a decision on these would be lost unasked.
+    const int index = fFileCoder ? -1 : currentCodedRow();
     if (index < 0)
-        return;
+        return false;
     // An item picked from the list, which records its code, or a code typed (anything after
     // it is ignored).
     const int picked = cmbChoice->findText(cmbChoice->currentText());
@@ -977,7 +983,7 @@ void TCodeTitlesPage::applyChoice(bool wholeTitle) {
         picked >= 0 ? cmbChoice->itemData(picked).toString() : Trim(cmbChoice->currentText()).section(u' ', 0, 0);
     if (!fOccupations.contains(code)) {
         ShowMessage(text("MSG_CODE_UNKNOWN_CODE") + u' ' + code, this);
-        return;
+        return false;
     }
     std::vector<int> rows = wholeTitle ? fCodedRows->sameTitle(index) : std::vector<int>{index};
     std::erase_if(rows, [&](int row) {
@@ -986,10 +992,10 @@ void TCodeTitlesPage::applyChoice(bool wholeTitle) {
         setRowCode(changed, code);
         return changed.code == before.code && changed.byPerson == before.byPerson;
     });
-    if (rows.empty())
-        return;
-    decide(rows, code);
+    if (!rows.empty())
+        decide(rows, code);
     lblCodingStatus->setText(formatCount(text("MSG_CODE_ROWS_CHANGED"), static_cast<int>(rows.size())));
+    return true;
 }
 
 void TCodeTitlesPage::setRowCode(TCodedRow& row, const QString& code) const {
@@ -1014,9 +1020,13 @@ public:
         bool byPerson;
     };
     using TSetCode = std::function<void(TCodedRow& row, const QString& code)>;
+    using TCoderCode = std::function<QString(const TCodedRow& row)>;
 
-    TDecision(std::vector<TCodedRow>& rows, const std::vector<int>& changed, QString code, TSetCode setCode)
-        : fRows(rows), fCode(std::move(code)), fSetCode(std::move(setCode)) {
+    // setCode sets a code as a person's or, where it is the coder's, as the coder's;
+    // coderCode is the coder's code at the level coded to when undone.
+    TDecision(std::vector<TCodedRow>& rows, const std::vector<int>& changed, QString code, TSetCode setCode,
+              TCoderCode coderCode)
+        : fRows(rows), fCode(std::move(code)), fSetCode(std::move(setCode)), fCoderCode(std::move(coderCode)) {
         for (int row : changed) {
             const TCodedRow& was = rows[static_cast<size_t>(row)];
             fBefore.push_back({row, was.code, was.score, was.byPerson});
@@ -1029,9 +1039,15 @@ public:
     void undo() override {
         for (const TBefore& before : fBefore) {
             TCodedRow& row = fRows[static_cast<size_t>(before.row)];
+            // The coder's rows take the coder's code at the level coded to now, which may
+            // have changed since.
+            if (!before.byPerson) {
+                fSetCode(row, fCoderCode(row));
+                continue;
+            }
             row.code = before.code;
             row.score = before.score;
-            row.byPerson = before.byPerson;
+            row.byPerson = true;
         }
     }
 
@@ -1039,14 +1055,16 @@ private:
     std::vector<TCodedRow>& fRows;
     const QString fCode;
     const TSetCode fSetCode;
+    const TCoderCode fCoderCode;
     std::vector<TBefore> fBefore;
 };
 
 } // namespace
 
 void TCodeTitlesPage::decide(const std::vector<int>& rows, const QString& code) {
-    fDecisions->push(new TDecision(fCodedRows->rows(), rows, code,
-                                   [this](TCodedRow& row, const QString& chosen) { setRowCode(row, chosen); }));
+    fDecisions->push(new TDecision(
+        fCodedRows->rows(), rows, code, [this](TCodedRow& row, const QString& chosen) { setRowCode(row, chosen); },
+        [this](const TCodedRow& row) { return coderCodeOf(row); }));
 }
 
 void TCodeTitlesPage::decisionsChanged() {

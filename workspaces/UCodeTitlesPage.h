@@ -101,8 +101,9 @@ private:
     void btnOpenTitlesClick();
     void btnSaveCodedClick();
     void btnCancelCodingClick();
-    // Codes the current row's title, or only the row, with the code in the code box.
-    void applyChoice(bool wholeTitle);
+    // Codes the current row's title, or only the row, with the code in the code box; false
+    // when there was no row or no such code, the user having been told.
+    bool applyChoice(bool wholeTitle);
     // Sets a code on rows, as one step that can be undone.
     void decide(const std::vector<int>& rows, const QString& code);
     void setRowCode(TCodedRow& row, const QString& code) const;

@@ -67,13 +67,12 @@ const std::array<QString, svColumns> kSavedColumnNames{
 TSavedColumns::TSavedColumns(const QStringList& header) {
     fIndex.fill(-1);
     for (qsizetype at = 0; at < header.size(); ++at) {
-        const auto name = std::find(kSavedColumnNames.begin(), kSavedColumnNames.end(), header[at]);
+        // Named as the reader compares names: blanks at either end do not count.
+        const auto name = std::find(kSavedColumnNames.begin(), kSavedColumnNames.end(), header[at].trimmed());
         if (name == kSavedColumnNames.end())
             continue;
         fAll.append(at);
-        qsizetype& index = fIndex[static_cast<size_t>(name - kSavedColumnNames.begin())];
-        if (index < 0)
-            index = at;
+        fIndex[static_cast<size_t>(name - kSavedColumnNames.begin())] = at;
     }
 }
 

@@ -53,6 +53,7 @@ public:
     QStringList inputFields(const QStringList& fields) const;
 
 private:
-    std::array<qsizetype, svColumns> fIndex; // the first column of each name, -1 for none
-    QList<qsizetype> fAll;                   // every saved column, in header order
+    // By name, its column, -1 for none; the reader refuses a header that names one twice.
+    std::array<qsizetype, svColumns> fIndex;
+    QList<qsizetype> fAll; // every saved column, in header order
 };
