@@ -18,6 +18,7 @@ struct TCodeSuggestion {
     QString unitGroup; // the four-digit unit group, which the score is about
     int score = 0;     // the estimated chance, in percent, that the unit group is right
     QString label;     // the title, alternative title or example that matched best
+    int decided = 0;   // how often people decided this code for the title (a coding memory); 0: the coder's own
     // The code recorded at a level: the occupation falls back to its unit group.
     QString codeAt(TCodingLevel level) const {
         return level == TCodingLevel::UnitGroup || code.isEmpty() ? unitGroup : code;
@@ -36,6 +37,8 @@ struct TCodingResult {
     bool needsDetail = false;
     // The first two unit groups are nearly tied: either may be right.
     bool ambiguous = false;
+    // A coding memory holds more than one code for the title: people decided it differently.
+    bool decidedDifferently = false;
 };
 
 // A title typed and not finished: its last word, unless a space follows it, also stands
