@@ -7,6 +7,7 @@ enum TLanguage : int { LangArabic = 0, LangEnglish = 1 };
 
 // The language of this run and the paths of the data files, relative to the working
 // folder unless the command line names another data folder. Nothing is remembered.
+// The coding memory lives with the user's data, not in the data folder.
 class TSettings {
 public:
     TLanguage Language() const { return fLanguage; }
@@ -17,6 +18,9 @@ public:
     void setArabicResFile(const QString& fileName) { fArabicResFile = fileName; }
     const QString& EnglishResFile() const { return fEnglishResFile; }
     void setEnglishResFile(const QString& fileName) { fEnglishResFile = fileName; }
+    // The coding memory's file; empty for the user's own (TCodingMemory::defaultPath()).
+    const QString& MemoryFile() const { return fMemoryFile; }
+    void setMemoryFile(const QString& fileName) { fMemoryFile = fileName; }
     // Points the three paths into folder: lang/arabic.txt, lang/english.txt, database/KAVDB.
     void setDataFolder(const QString& folder);
 
@@ -25,6 +29,7 @@ private:
     QString fDatabaseFile;
     QString fArabicResFile;
     QString fEnglishResFile;
+    QString fMemoryFile;
 };
 
 // The one settings object of the process, with the default paths, made before any window.

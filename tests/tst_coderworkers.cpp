@@ -278,8 +278,8 @@ private slots:
                            "4|Nurse -> person 2221014 score 100 coder 2221014, not coded"};
         QTest::newRow("who decided, unknown")
             << saved + row("1", "Nurse", "2411014", "85", "2221014", "robot") << 1 << header
-            << QStringList{"line 1, column velmora_decided_by: \"robot\" is neither \"person\" nor \"coder\"; the row "
-                           "is coded afresh"}
+            << QStringList{"line 1, column velmora_decided_by: \"robot\" is none of \"person\", \"coder\" and "
+                           "\"memory\"; the row is coded afresh"}
             << QStringList{"1|Nurse -> to choose, coded"};
         QTest::newRow("columns missing")
             << QByteArray("title,velmora_code,velmora_decided_by,velmora_flag\n"

@@ -8,6 +8,7 @@
 #include "app/UMain.h"
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCoderWorkers.h"
+#include "coder/tasks/UCodingMemory.h"
 #include "coder/tasks/UTitleReader.h"
 #include "tests/support/HandOffGate.h"
 #include "tests/support/ProgramDriver.h"
@@ -261,6 +262,10 @@ private slots:
         get<QComboBox>("cmbReviewFilter").setCurrentIndex(0);
         get<QSpinBox>("edtReviewThreshold").setValue(80);
         setLevel(TCodingLevel::Occupation);
+        // Each function starts with an empty coding memory.
+        if (TCodingMemory* memory = page().codingMemory())
+            for (const TMemoryEntry& entry : memory->entries())
+                memory->remove(entry.title, entry.code);
     }
 
     // The first suggestion: its unit group, the occupation named in it (none when only the
@@ -993,6 +998,37 @@ private slots:
         for (const QString& by : chosenBy)
             expected.append(this->chosenBy(by == "person"));
         QCOMPARE(gridColumn(coded(), kChosenBy), expected);
+    }
+
+    // A person's decision is kept in the coding memory and comes first the next time the
+    // title is met, typed or in a file, marked as decided before; a title decided
+    // differently is marked for review; a code the classification lacks is never suggested.
+    void aDecisionIsRememberedAndReused() {
+        QVERIFY(page().codingMemory());
+        codeFile(writeFile("first.txt", "Theatre nurse\nMidwife\nTheatre nurse\n"), -1);
+        decide(1, "2221021");
+        const std::vector<TMemoryEntry> kept = page().codingMemory()->lookup("THEATRE  nurse");
+        QCOMPARE(kept.size(), size_t(1)); // one decision for the title, not one per row
+        QCOMPARE(kept.front().code, "2221021");
+        QCOMPARE(kept.front().count, 1);
+
+        codeFile(writeFile("next.txt", "theatre NURSE\nMidwife\n"), -1);
+        QCOMPARE(gridRow(coded(), 1).mid(kCode, 2), (QStringList{"2221021", titleOf("2221021")}));
+        QCOMPARE(coded().Cells(kChosenBy, 1), counted("MSG_CODE_DECIDED_BEFORE", 1));
+        QCOMPARE(coded().Cells(kReview, 1), QString());
+        typeTitle("theatre nurse ", "2221021");
+        QCOMPARE(suggestions().Cells(kLabel, 1), counted("MSG_CODE_DECIDED_BEFORE", 1));
+
+        // Another code for the same title, and one the classification does not have.
+        page().codingMemory()->record("Theatre nurse", "2221032");
+        page().codingMemory()->record("Midwife", "9999999");
+        codeFile(writeFile("third.txt", "Theatre nurse\nMidwife\n"), -1);
+        QVERIFY(coded().Cells(kFlag, 1).contains(text("MSG_CODE_FLAG_DECIDED_DIFFERENTLY")));
+        QCOMPARE(coded().Cells(kReview, 1), text("MSG_CODE_REVIEW_MARK"));
+        QCOMPARE(coded().Cells(kCode, 2), "2222015");
+        QVERIFY(!coded().Cells(kChosenBy, 2).contains(counted("MSG_CODE_DECIDED_BEFORE", 1)));
+        selectCodedRow(2);
+        QCOMPARE(get<QComboBox>("cmbChoice").findData("9999999"), -1);
     }
 
     // What the page cannot read or must not write meets a message at once, and the rows

@@ -3,6 +3,7 @@
 #include "workspaces/UCodedReview.h"
 
 #include "coder/tasks/UCodedFile.h"
+#include "coder/tasks/UCodingMemory.h"
 #include "coder/tasks/UCoderWorkers.h"
 #include "core/UMessage.h"
 #include "core/UUtils.h"
@@ -395,6 +396,7 @@ void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tr
         fKnownCodes.insert(node.Data()->Code());
         return false;
     });
+    openMemory();
     fWorkers
         ->adopt(std::make_unique<TCoderIndexBuild>(
             database, guarded([this](std::unique_ptr<TTitleCoder> coder, const QString& failure) {
@@ -405,6 +407,7 @@ void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tr
                         *fCoder, kSuggestionsShown, guarded([this](const QString& title, const TCodingResult& result) {
                             queryAnswered(title, result);
                         })));
+                    fTitleQueries->setAmend(memoryFirst());
                     fTitleQueries->start();
                 }
                 lblCodeStatus->setText(fCoder ? coderNote() : text("MSG_CODE_INDEX_FAILED") + u' ' + failure);
@@ -416,17 +419,21 @@ void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tr
 
 void TCodeTitlesPage::stopWorkers() { fWorkers.reset(); }
 
-// What the coder's warnings say, while they hold: it answers, maybe less well than it could.
+// What the coder's warnings say, while they hold: it answers, maybe less well than it could;
+// and why the coding memory is not used, or only read.
 QString TCodeTitlesPage::coderNote() const {
-    if (!fCoder || fCoder->warnings().isEmpty())
-        return {};
-    return text("MSG_CODE_INDEX_WARNING") + u' ' + fCoder->warnings().join(QStringLiteral("; "));
+    QStringList notes;
+    if (fCoder && !fCoder->warnings().isEmpty())
+        notes.append(text("MSG_CODE_INDEX_WARNING") + u' ' + fCoder->warnings().join(QStringLiteral("; ")));
+    if (!fMemoryFailure.isEmpty())
+        notes.append(text(fMemory ? "MSG_CODE_MEMORY_READ_ONLY" : "MSG_CODE_MEMORY_FAILED") + u' ' + fMemoryFailure);
+    return notes.join(u'\n');
 }
 
 // Beside suggestions that carry no flag, what their scores mean; a flag or the coder's
 // warning says more.
 QString TCodeTitlesPage::codedNote(const TCodingResult& result) const {
-    if (result.needsDetail || result.ambiguous || !coderNote().isEmpty())
+    if (result.needsDetail || result.ambiguous || result.decidedDifferently || !coderNote().isEmpty())
         return coderNote();
     return text("MSG_CODE_COL_SCORE") + QStringLiteral(": ") + text("MSG_CODE_SCORE_HINT");
 }
@@ -525,6 +532,8 @@ void TCodeTitlesPage::showFlags(const TCodingResult& result) {
     if (result.ambiguous && result.suggestions.size() >= 2)
         flags.append(
             text("MSG_CODE_AMBIGUOUS").arg(unitGroupText(result.suggestions[0]), unitGroupText(result.suggestions[1])));
+    if (result.decidedDifferently)
+        flags.append(text("MSG_CODE_DECIDED_DIFFERENTLY"));
     lblCodeFlags->setText(flags.join(u'\n'));
 }
 
@@ -752,6 +761,8 @@ QString TCodeTitlesPage::codedCell(const TCodedRow& row, int column) const {
     case ccSecond: return suggestions.size() > 1 ? suggestionText(suggestions[1]) : QString();
     case ccThird: return suggestions.size() > 2 ? suggestionText(suggestions[2]) : QString();
     case ccChosenBy:
+        if (rememberedCode(row))
+            return formatCount(text("MSG_CODE_DECIDED_BEFORE"), suggestions.front().decided);
         return row.code.isEmpty() ? QString() : text(row.byPerson ? "MSG_CODE_CHOSEN_PERSON" : "MSG_CODE_CHOSEN_CODER");
     default: return {};
     }
@@ -813,6 +824,8 @@ QString TCodeTitlesPage::flagText(const TCodedRow& row) const {
         flags.append(text("MSG_CODE_FLAG_NEEDS_DETAIL"));
     if (row.coding && row.coding->ambiguous)
         flags.append(text("MSG_CODE_FLAG_AMBIGUOUS"));
+    if (row.coding && row.coding->decidedDifferently)
+        flags.append(text("MSG_CODE_FLAG_DECIDED_DIFFERENTLY"));
     return flags.join(QStringLiteral(", "));
 }
 
@@ -835,7 +848,10 @@ void TCodeTitlesPage::btnCancelCodingClick() {
 // Reviewing.
 
 bool TCodeTitlesPage::needsReview(const TCodedRow& row) const {
-    return !row.byPerson && (row.code.isEmpty() || row.score < edtReviewThreshold->value() || flagged(row));
+    // A code people decided before needs no chance; a title they decided differently needs a person.
+    const bool unlikely = row.score < edtReviewThreshold->value() && !rememberedCode(row);
+    return !row.byPerson &&
+           (row.code.isEmpty() || unlikely || flagged(row) || (row.coding && row.coding->decidedDifferently));
 }
 
 void TCodeTitlesPage::updateReview() {
@@ -1065,12 +1081,64 @@ void TCodeTitlesPage::decide(const std::vector<int>& rows, const QString& code) 
     fDecisions->push(new TDecision(
         fCodedRows->rows(), rows, code, [this](TCodedRow& row, const QString& chosen) { setRowCode(row, chosen); },
         [this](const TCodedRow& row) { return coderCodeOf(row); }));
+    remember(rows, code);
 }
 
 void TCodeTitlesPage::decisionsChanged() {
     fCodedUnsaved = true;
     updateReview();
     codedRowChanged();
+}
+
+// The coding memory.
+
+void TCodeTitlesPage::openMemory() {
+    const QString path = settings.MemoryFile().isEmpty() ? TCodingMemory::defaultPath() : settings.MemoryFile();
+    // A memory that cannot be written is still read; one that cannot be read is left out.
+    for (const bool readOnly : {false, true}) {
+        try {
+            fMemory = TCodingMemory::open(path, readOnly);
+            return;
+        } catch (const ECodingMemoryError& error) {
+            if (fMemoryFailure.isEmpty())
+                fMemoryFailure = error.message();
+        }
+    }
+}
+
+TAmendResult TCodeTitlesPage::memoryFirst() const {
+    if (!fMemory)
+        return {};
+    return [memory = fMemory.get(), known = fKnownCodes](const QString& title, TCodingResult& result) {
+        // A memory that fails now leaves the coder's answer as it is.
+        try {
+            applyMemory(result, memory->lookup(title), known);
+        } catch (const ECodingMemoryError&) {
+        }
+    };
+}
+
+void TCodeTitlesPage::remember(const std::vector<int>& rows, const QString& code) {
+    if (!fMemory || fMemory->readOnly())
+        return;
+    QSet<QString> titles;
+    try {
+        for (int index : rows) {
+            const TCodedRow& row = fCodedRows->rows()[static_cast<size_t>(index)];
+            if (row.byPerson && row.code == code && !titles.contains(row.titleKey)) {
+                titles.insert(row.titleKey);
+                fMemory->record(row.input, code);
+            }
+        }
+    } catch (const ECodingMemoryError& error) {
+        ShowFailure(text("MSG_CODE_MEMORY_NOT_KEPT"), error.message());
+    }
+}
+
+bool TCodeTitlesPage::rememberedCode(const TCodedRow& row) const {
+    const auto& suggestions = suggestionsOf(row);
+    return !row.byPerson && !suggestions.empty() && suggestions.front().decided > 0 && !row.code.isEmpty() &&
+           row.code == suggestions.front().codeAt(codingLevel());
 }
 
 // The splitters' places, kept for the next start under the user's own settings.
@@ -1179,7 +1247,10 @@ QStringList TCodeTitlesPage::savedFields(const TCodedRow& row) const {
     fields[svScore] = coded && row.score >= 0 ? QString::number(row.score) : QString();
     fields[svFlag] = row.coding ? flagField(row.coding->needsDetail, row.coding->ambiguous) : QString();
     fields[svCoderCode] = coderCodeOf(row);
-    fields[svDecidedBy] = coded ? (row.byPerson ? QStringLiteral("person") : QStringLiteral("coder")) : QString();
+    fields[svDecidedBy] = !coded          ? QString()
+                          : row.byPerson  ? QStringLiteral("person")
+                          : rememberedCode(row) ? QStringLiteral("memory")
+                                          : QStringLiteral("coder");
     fields[svReview] = needsReview(row) ? QStringLiteral("review") : QString();
     return fields;
 }

@@ -20,6 +20,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class TCodedReview;
+class TCodingMemory;
 class TFileCoder;
 class TTitlesHeaderRead;
 class TTitleQueries;
@@ -53,6 +54,8 @@ public:
     // Stops the page's workers: before the database they read goes.
     void stopWorkers();
     bool indexReady() const { return fCoder != nullptr; }
+    // The coding memory the page consults and keeps decisions in; null when it could not be opened.
+    TCodingMemory* codingMemory() const { return fMemory.get(); }
     // True when no coded rows would be lost: none are unsaved or being coded, or the user
     // chose to discard them, which ends the coding.
     bool mayDiscardCodedRows();
@@ -109,6 +112,13 @@ private:
     void setRowCode(TCodedRow& row, const QString& code) const;
     QString coderCodeOf(const TCodedRow& row) const;
     void decisionsChanged();
+    void openMemory();
+    // Puts what the memory holds for a title first: for the workers, from any thread.
+    TAmendResult memoryFirst() const;
+    // Keeps the person's decisions on rows in the memory, once for each title.
+    void remember(const std::vector<int>& rows, const QString& code);
+    // True for a row whose code is the one people decided for its title before.
+    bool rememberedCode(const TCodedRow& row) const;
     void codedRowChanged();
     void showOccupation(const QString& code);
     // Opens the current row's occupation in the tree: its code, else the coder's first.
@@ -181,6 +191,8 @@ private:
     QPushButton* btnSaveCoded = nullptr;
 
     std::unique_ptr<TTitleCoder> fCoder;
+    std::unique_ptr<TCodingMemory> fMemory; // used by the workers: it goes after them
+    QString fMemoryFailure;                 // why there is no memory, or why it is read-only
     QString fIndexFailure;
     QString fLatestTitle;                      // what the edit holds; only its suggestions are shown
     std::vector<TCodeSuggestion> fSuggestions; // those the suggestions grid shows

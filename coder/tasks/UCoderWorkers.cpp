@@ -47,6 +47,8 @@ void TTitleQueries::Execute() {
         TCodingResult result;
         try {
             result = fCoder.code(title, fTop, TTitleInput::Typing);
+            if (fAmend)
+                fAmend(title, result);
         } catch (const std::exception& error) {
             // The title gets its message and the worker goes on with the next.
             result.status = TCodingResult::TStatus::Refused;
@@ -154,10 +156,11 @@ public:
             return false;
         const QString decidedBy = fColumns.field(fields, svDecidedBy).trimmed();
         // The coder decides the same again: its rows are coded afresh.
-        if (decidedBy.isEmpty() || decidedBy == u"coder")
+        // The coder's and the memory's codes come again from coding the row afresh.
+        if (decidedBy.isEmpty() || decidedBy == u"coder" || decidedBy == u"memory")
             return false;
         if (decidedBy != u"person") {
-            notice(row.line, svDecidedBy, decidedBy, "is neither \"person\" nor \"coder\"; the row is coded afresh");
+            notice(row.line, svDecidedBy, decidedBy, "is none of \"person\", \"coder\" and \"memory\"; the row is coded afresh");
             return false;
         }
         const QString code = fColumns.field(fields, svCode).trimmed();
@@ -257,8 +260,9 @@ void TFileCoder::Execute() {
 // another row has it coded, and counts for the order, so that it waits for no later title.
 class TFileCoder::TTitles {
 public:
-    TTitles(const std::vector<TCodedRow>& rows, const std::vector<bool>& toCode, const std::atomic<bool>& cancelled)
-        : fCancelled(cancelled), fTitleOfRow(rows.size(), -1), fNeededUpTo(rows.size(), 0) {
+    TTitles(const std::vector<TCodedRow>& rows, const std::vector<bool>& toCode, const TAmendResult& amend,
+            const std::atomic<bool>& cancelled)
+        : fAmend(amend), fCancelled(cancelled), fTitleOfRow(rows.size(), -1), fNeededUpTo(rows.size(), 0) {
         struct TFirst {
             size_t rowToCode; // whose text the title is coded from
             qsizetype title = -1;
@@ -326,18 +330,22 @@ public:
 private:
     bool stopped() const { return fCancelled || fStopped; }
 
-    static std::shared_ptr<const TTitleCoding> code(TTitleCoder& coder, const QString& title) {
+    std::shared_ptr<const TTitleCoding> code(TTitleCoder& coder, const QString& title) const {
         // The title's rows passed refusal(): the coder codes it.
         TCodingResult result = coder.code(title, kSuggestions, TTitleInput::Whole);
+        if (fAmend)
+            fAmend(title, result);
         auto coding = std::make_shared<TTitleCoding>();
         coding->suggestions = std::move(result.suggestions);
         for (TCodeSuggestion& suggestion : coding->suggestions)
             suggestion.label = QString();
         coding->needsDetail = result.needsDetail;
         coding->ambiguous = result.ambiguous;
+        coding->decidedDifferently = result.decidedDifferently;
         return coding;
     }
 
+    const TAmendResult& fAmend;
     const std::atomic<bool>& fCancelled;
     std::vector<qsizetype> fTitleOfRow; // -1: the row takes no coding
     std::vector<size_t> fNeededUpTo;
@@ -371,7 +379,7 @@ private:
 };
 
 void TFileCoder::codeRows(std::vector<TCodedRow>& rows, const std::vector<bool>& toCode) {
-    TTitles titles(rows, toCode, fCancelled);
+    TTitles titles(rows, toCode, fAmend, fCancelled);
     size_t handed = 0; // rows
     // Once cancelled, no more rows are handed over: the rows shown are the rows kept.
     const auto handOverCoded = [&] {

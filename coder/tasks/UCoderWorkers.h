@@ -33,6 +33,10 @@ private:
     TOnBuilt fOnBuilt;
 };
 
+// Changes what the coder answered for a title before a worker hands it over, such as a
+// coding memory's codes put first. It runs on the worker: it must be safe from any thread.
+using TAmendResult = std::function<void(const QString& title, TCodingResult& result)>;
+
 // Codes the job titles submitted to it as they are typed, one at a time, and hands each
 // result to the UI thread. A title is coded as typed (TTitleInput::Typing): its last word,
 // with no space after it, may be the start of a longer one. Only the latest title waits:
@@ -49,6 +53,8 @@ public:
 
     // From any thread; the text as the user has it, a space at its end included.
     void submit(const QString& title);
+    // Before start(): what each answer goes through first.
+    void setAmend(TAmendResult amend) { fAmend = std::move(amend); }
 
 protected:
     void Execute() override;
@@ -57,6 +63,7 @@ private:
     TTitleCoder& fCoder;
     const int fTop;
     TOnResult fOnResult;
+    TAmendResult fAmend;
     std::optional<QString> fWaiting; // under the hand-off state's lock (Post, WaitFor)
 };
 
@@ -67,6 +74,7 @@ struct TTitleCoding {
     std::vector<TCodeSuggestion> suggestions;
     bool needsDetail = false; // the flags of TCodingResult
     bool ambiguous = false;
+    bool decidedDifferently = false;
 };
 
 // One row of a coded file: the row as read, the coder's suggestions and the code chosen.
@@ -152,6 +160,8 @@ public:
     // column: the CSV column of the titles, or -1 for a text file of one title a line.
     // knownCodes: the classification's codes, which a decision restored must name.
     TFileCoder(TTitleCoder& coder, QString path, int column, QSet<QString> knownCodes, THandlers handlers);
+    // Before start(): what each distinct title's answer goes through first.
+    void setAmend(TAmendResult amend) { fAmend = std::move(amend); }
     ~TFileCoder() override;
 
 protected:
@@ -167,4 +177,5 @@ private:
     const int fColumn;
     const QSet<QString> fKnownCodes;
     THandlers fHandlers;
+    TAmendResult fAmend;
 };

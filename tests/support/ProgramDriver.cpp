@@ -123,6 +123,7 @@ void doubleClickAt(QWidget* widget, QPoint position) {
 
 RunningProgram::RunningProgram(TLanguage language, const QString& moreRows) : database(sampleDatabaseSql() + moreRows) {
     settings.setDatabaseFile(database.path());
+    settings.setMemoryFile(memoryFolder.filePath(QStringLiteral("memory.sqlite")));
     fWindows = startUp(language);
 }
 

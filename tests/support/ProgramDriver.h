@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -76,6 +77,7 @@ public:
 
     const FixtureDatabase database;
     const TestCatalogues catalogues;
+    const QTemporaryDir memoryFolder; // the program's coding memory, fresh for each program
     MessageBoxAnswerer answerer;
 
 private:

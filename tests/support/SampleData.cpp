@@ -127,6 +127,12 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_CODE_EXTRA_FIELDS",
      "Test: Rows with more fields than the header: %d; they are saved under extra_1, extra_2, …"},
     {"MSG_CODE_COL_UNIT_GROUP_TITLE", "Test: Unit group title"},
+    {"MSG_CODE_DECIDED_BEFORE", "Test: decided before (%d)"},
+    {"MSG_CODE_DECIDED_DIFFERENTLY", "Test: Decided differently: people chose different codes for this title before; a person should decide."},
+    {"MSG_CODE_FLAG_DECIDED_DIFFERENTLY", "Test: decided differently"},
+    {"MSG_CODE_MEMORY_FAILED", "Test: The coding memory cannot be used; coding goes on without it:"},
+    {"MSG_CODE_MEMORY_READ_ONLY", "Test: The coding memory can only be read; decisions are not kept in it:"},
+    {"MSG_CODE_MEMORY_NOT_KEPT", "Test: The decision could not be kept in the coding memory."},
     {"MSG_CODE_APPLY_CHOICE_HINT", "Test: Sets the code on every row with the same title (Enter in the code box, which "
                                    "then goes on to the next row to review). Ctrl+Z undoes it."},
     {"MSG_CODE_APPLY_ROW", "Test: This row only"},
