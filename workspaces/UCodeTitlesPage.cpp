@@ -799,7 +799,7 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
 }
 
 QString TCodeTitlesPage::suggestionText(const TCodeSuggestion& suggestion) const {
-    return QStringLiteral("%1 (%2)").arg(unitGroupText(suggestion)).arg(suggestion.score);
+    return choiceText(suggestion.unitGroup, suggestion.score);
 }
 
 QString TCodeTitlesPage::choiceText(const QString& code, int score) const {
