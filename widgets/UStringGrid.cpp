@@ -218,7 +218,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClicked(); });
     // A header that sorts takes its clicks for that.
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] {
-        if (!horizontalHeader()->sectionsClickable())
+        if (!horizontalHeader()->isSortIndicatorShown())
             emit doubleClicked();
     });
     // A clickable header has already moved its sort indicator when it reports the click.
