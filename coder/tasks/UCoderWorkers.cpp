@@ -1,8 +1,8 @@
 #include "coder/tasks/UCoderWorkers.h"
 
 #include "classification/UFailureReason.h"
-#include "coder/UTitleAnalyzer.h"
 #include "coder/tasks/UCodedFile.h"
+#include "coder/tasks/UCodingMemory.h"
 
 #include <QHash>
 #include <algorithm>
@@ -214,7 +214,7 @@ std::vector<bool> prepareRows(std::vector<TCodedRow>& rows, TSavedDecisions& dec
         const bool restored = decisions.restore(row);
         // A line break inside a quoted field separates words like a space.
         const QString title = row.input.simplified();
-        row.titleKey = *keys.insert(TTitleAnalyzer::normalize(title));
+        row.titleKey = *keys.insert(TCodingMemory::key(title));
         if (restored || !row.problem.isEmpty())
             continue;
         // Each row as written: the key may be shorter, or lack a character the coder refuses.
