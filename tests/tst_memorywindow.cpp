@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -332,7 +333,7 @@ private slots:
         QCOMPARE(shown.direction, direction());
         const QStringList lines = shown.reason.split(u'\n');
         QCOMPARE(lines.size(), listed);
-        QVERIFY2(lines.first().contains("5"), qPrintable(lines.first())); // the first bad row is on line 5
+        QVERIFY2(lines.first().startsWith("line 5:"), qPrintable(lines.first())); // the header is line 1
         if (badRows > listed)
             QCOMPARE(lines.last(), formatCount(text("MSG_MEMORY_MORE_LINES"), badRows - 20));
         QCOMPARE(grid().RowCount(), 1 + 7); // the new and the conflicting rows shown

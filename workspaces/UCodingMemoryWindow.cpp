@@ -27,7 +27,7 @@ enum TMemoryColumn { mcTitle, mcLanguage, mcCode, mcCodeTitle, mcCount, mcLastDe
 const std::array<const char*, mcColumns> kHeaderKeys{
     "MSG_MEMORY_COL_TITLE", "MSG_MEMORY_COL_LANGUAGE", "MSG_MEMORY_COL_CODE",  "MSG_MEMORY_COL_CODE_TITLE",
     "MSG_MEMORY_COL_COUNT", "MSG_MEMORY_COL_LAST",     "MSG_MEMORY_COL_STATUS"};
-const std::array<int, mcColumns> kColumnWidths{220, 70, 80, 220, 60, 120, 100};
+const std::array<int, mcColumns> kColumnWidths{200, 70, 75, 200, 100, 120, 210};
 // The bad lines of an import listed in its message; a longer list is cut, its length said.
 constexpr qsizetype kBadLinesListed = 20;
 
@@ -35,6 +35,14 @@ template <class Control> Control* named(QWidget* parent, const char* name) {
     auto* control = new Control(parent);
     control->setObjectName(QString::fromLatin1(name));
     return control;
+}
+
+// QFileInfo takes any two missing files for the same one.
+bool sameFile(const QString& path, const QString& other) {
+    const QFileInfo file(path), otherFile(other);
+    if (file.exists() && otherFile.exists())
+        return file.canonicalFilePath() == otherFile.canonicalFilePath();
+    return file.absoluteFilePath() == otherFile.absoluteFilePath();
 }
 
 } // namespace
@@ -285,7 +293,7 @@ bool TCodingMemoryWindow::exportMemory(const QString& chosenPath) {
         return false;
     }
     // The export replaces the file it writes: over the memory's own file, it would end it.
-    if (QFileInfo(path) == QFileInfo(TCodingMemory::defaultPath())) {
+    if (sameFile(path, TCodingMemory::defaultPath())) {
         ShowMessage(text("MSG_MEMORY_EXPORT_ITSELF"), this);
         return false;
     }
