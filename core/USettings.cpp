@@ -1,6 +1,7 @@
 #include "core/USettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -8,6 +9,14 @@ TSettings defaultSettings() {
     TSettings defaults;
     defaults.setDataFolder(QStringLiteral("data"));
     return defaults;
+}
+
+// The folder of a data file; for one in the data folder's database/ or lang/, the data
+// folder itself, so that the folder holding both is kept whole.
+QString dataFolderOf(const QString& dataFile) {
+    const QFileInfo folder(QFileInfo(dataFile).absolutePath());
+    const bool inLayout = folder.fileName() == QLatin1String("database") || folder.fileName() == QLatin1String("lang");
+    return inLayout ? folder.absolutePath() : folder.absoluteFilePath();
 }
 
 } // namespace
@@ -20,3 +29,17 @@ void TSettings::setDataFolder(const QString& folder) {
 }
 
 TSettings settings = defaultSettings();
+
+bool insideDataFolder(const QString& path) {
+    // The nearest folder of the target that exists: folders still to be made lie below it.
+    QFileInfo existing(QFileInfo(path).absolutePath());
+    while (!existing.exists() && !existing.isRoot())
+        existing = QFileInfo(existing.absolutePath());
+    const QString target = existing.canonicalFilePath();
+    for (const QString& dataFile : {settings.DatabaseFile(), settings.ArabicResFile(), settings.EnglishResFile()}) {
+        const QString folder = QFileInfo(dataFolderOf(dataFile)).canonicalFilePath();
+        if (!folder.isEmpty() && (target == folder || target.startsWith(folder + u'/')))
+            return true;
+    }
+    return false;
+}

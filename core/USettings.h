@@ -34,3 +34,8 @@ private:
 
 // The one settings object of the process, with the default paths, made before any window.
 extern TSettings settings;
+
+// True when path would be written inside the data folder of settings: the folder of the
+// database or of a catalogue, or the folder holding database/ and lang/. Nothing the user
+// saves goes there.
+bool insideDataFolder(const QString& path);

@@ -26,7 +26,7 @@ void showModally(const QString& text, const QString& reason, QWidget* parent) {
 
 void ShowMessage(const QString& text, QWidget* parent) { showModally(text, {}, parent); }
 
-void ShowFailure(const QString& text, const QString& reason) { showModally(text, reason, nullptr); }
+void ShowFailure(const QString& text, const QString& reason, QWidget* parent) { showModally(text, reason, parent); }
 
 bool AskToGoOn(const QString& text, const QString& goOn, const QString& goBack, QWidget* parent) {
     QMessageBox box(QMessageBox::Question, TApplication::instance()->Title(), text, QMessageBox::NoButton, parent);

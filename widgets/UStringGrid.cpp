@@ -183,7 +183,11 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(fHeaders.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
+            return {};
+        if (role == Qt::ForegroundRole && fRows->dimmed(index.row()))
+            return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        if (role != Qt::DisplayRole)
             return {};
         return shownText(fRows->cell(index.row(), index.column()));
     }

@@ -18,6 +18,8 @@ public:
     virtual ~TGridRows() = default;
     virtual int count() const = 0;
     virtual QString cell(int row, int column) const = 0;
+    // A row drawn greyed: what it holds no longer applies.
+    virtual bool dimmed(int) const { return false; }
 };
 
 // Rows that show a list of records, one per row; each column reads one text of the

@@ -8,10 +8,13 @@
 #include "app/UAbout.h"
 #include "app/UMain.h"
 #include "app/USplash.h"
+#include "classification/UOccupation.h"
+#include "coder/tasks/UCodingMemory.h"
 #include "tests/support/ProgramDriver.h"
 #include "widgets/UStringGrid.h"
 #include "widgets/UTreeView.h"
 #include "workspaces/UCodeTitlesPage.h"
+#include "workspaces/UCodingMemoryWindow.h"
 #include "workspaces/UWorkspaceFrame.h"
 
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -141,6 +145,40 @@ QPixmap aboutWindow(const Scene& scene) {
     return picture;
 }
 
+// The coding memory's window over the frame, on a memory of a few decisions in both
+// languages, one of them of a code the classification does not have.
+QPixmap memoryWindow(const Scene& scene) {
+    QHash<QString, QString> titles;
+    findNode(scene.get<TTreeView>(QStringLiteral("treeOccupations")).Items().GetFirstNode(),
+             [&](const TTreeNode& node) {
+                 const TOccupation& occupation = *node.Data();
+                 titles.insert(occupation.Code(),
+                               scene.language == LangArabic ? occupation.ArabicTitle() : occupation.EnglishTitle());
+                 return false;
+             });
+    QTemporaryDir folder;
+    const auto memory = TCodingMemory::open(folder.filePath(QStringLiteral("memory.sqlite")), false);
+    const std::initializer_list<std::tuple<const char*, const char*, int>> decisions{
+        {"registered nurse", "2221014", 3},
+        {"ممرضة أطفال", "2221024", 2},
+        {"taxi driver", "8322012", 4},
+        {"سائق تاكسي", "8322012", 1},
+        {"electrician", "7411012", 2},
+        {"pastry cook", "7512022", 1},
+        {"طباخ", "5120012", 1},
+        {"senior accountant", "2411999", 1}};
+    for (const auto& [title, code, times] : decisions)
+        for (int time = 0; time < times; ++time)
+            memory->record(QString::fromUtf8(title), QString::fromLatin1(code));
+    const QList<QString> codes = titles.keys();
+    TCodingMemoryWindow window(
+        *memory, [&titles](const QString& code) { return titles.value(code); },
+        QSet<QString>(codes.begin(), codes.end()), &scene.frame());
+    window.show();
+    QCoreApplication::processEvents();
+    return window.grab();
+}
+
 // Every picture, in the order they are taken within each language. The splash is taken in
 // the first run, before its Ok.
 const QList<Shot>& shots() {
@@ -151,11 +189,13 @@ const QList<Shot>& shots() {
         {"code-titles-filling-the-screen", LangEnglish,
          [](const Scene& s) { return codeTitles(s, "nurse, theatre", true); }},
         {"about", LangEnglish, [](const Scene& s) { return aboutWindow(s); }},
+        {"memory-window", LangEnglish, [](const Scene& s) { return memoryWindow(s); }},
         {"main-arabic", LangArabic, [](const Scene& s) { return occupationOpen(s, "2221024"); }},
         {"cross-reference", LangArabic, [](const Scene& s) { return crossReference(s); }},
         {"code-titles-arabic", LangArabic, [](const Scene& s) { return codeTitles(s, "سائق تاكسي", false); }},
         {"code-titles-arabic-filling-the-screen", LangArabic,
          [](const Scene& s) { return codeTitles(s, "سائق تاكسي", true); }},
+        {"memory-window-arabic", LangArabic, [](const Scene& s) { return memoryWindow(s); }},
     };
     return list;
 }
