@@ -1,10 +1,11 @@
 #include "workspaces/UCodeTitlesPage.h"
 
 #include "workspaces/UCodedReview.h"
+#include "workspaces/UCodingMemoryWindow.h"
 
 #include "coder/tasks/UCodedFile.h"
-#include "coder/tasks/UCodingMemory.h"
 #include "coder/tasks/UCoderWorkers.h"
+#include "coder/tasks/UCodingMemory.h"
 #include "core/UMessage.h"
 #include "core/UUtils.h"
 #include "platform/UThread.h"
@@ -133,14 +134,6 @@ std::pair<int, qsizetype> widerRows(const std::vector<TCodedRow>& rows, qsizetyp
     return {wider, widest};
 }
 
-// The folder of a data file; for one in the data folder's database/ or lang/, the data
-// folder itself, so that the folder holding both is kept whole.
-QString dataFolderOf(const QString& dataFile) {
-    const QFileInfo folder(QFileInfo(dataFile).absolutePath());
-    const bool inLayout = folder.fileName() == QLatin1String("database") || folder.fileName() == QLatin1String("lang");
-    return inLayout ? folder.absolutePath() : folder.absoluteFilePath();
-}
-
 } // namespace
 
 TCodeTitlesPage::TCodeTitlesPage(TLanguage language, QWidget* parent)
@@ -199,6 +192,7 @@ void TCodeTitlesPage::buildControls() {
     btnOpenTitles = named<QPushButton>(wholeFile, "btnOpenTitles");
     btnSaveCoded = named<QPushButton>(wholeFile, "btnSaveCoded");
     btnCancelCoding = named<QPushButton>(wholeFile, "btnCancelCoding");
+    btnCodingMemory = named<QPushButton>(wholeFile, "btnCodingMemory");
     prgCoding = named<QProgressBar>(wholeFile, "prgCoding");
     prgCoding->setFormat(QStringLiteral("%v / %m"));
     prgCoding->setRange(0, 1);
@@ -250,6 +244,7 @@ void TCodeTitlesPage::buildControls() {
     fileRow->addWidget(btnOpenTitles);
     fileRow->addWidget(btnSaveCoded);
     fileRow->addWidget(btnCancelCoding);
+    fileRow->addWidget(btnCodingMemory);
     fileRow->addWidget(prgCoding, 1);
     fileRow->addWidget(lblCodingStatus, 1);
     fileRow->addWidget(lblReviewThreshold);
@@ -321,6 +316,7 @@ void TCodeTitlesPage::buildControls() {
     connect(btnOpenTitles, &QPushButton::clicked, this, guarded([this] { btnOpenTitlesClick(); }));
     connect(btnCancelCoding, &QPushButton::clicked, this, guarded([this] { btnCancelCodingClick(); }));
     connect(btnSaveCoded, &QPushButton::clicked, this, guarded([this] { btnSaveCodedClick(); }));
+    connect(btnCodingMemory, &QPushButton::clicked, this, guarded([this] { btnCodingMemoryClick(); }));
     connect(btnApplyChoice, &QPushButton::clicked, this, guarded([this] { applyChoice(true); }));
     connect(btnApplyRow, &QPushButton::clicked, this, guarded([this] { applyChoice(false); }));
     connect(cmbChoice, &QComboBox::highlighted, this,
@@ -355,6 +351,7 @@ void TCodeTitlesPage::prepare() {
         {btnApplyChoice, "MSG_CODE_APPLY_CHOICE"},
         {btnApplyRow, "MSG_CODE_APPLY_ROW"},
         {btnSaveCoded, "MSG_CODE_SAVE_FILE"},
+        {btnCodingMemory, "MSG_CODE_MEMORY_BUTTON"},
         {findChild<TLabel*>(QStringLiteral("lblReviewFilter")), "MSG_CODE_FILTER"},
         {btnNextReview, "MSG_CODE_NEXT_REVIEW"},
     };
@@ -1106,6 +1103,15 @@ void TCodeTitlesPage::openMemory() {
     }
 }
 
+void TCodeTitlesPage::btnCodingMemoryClick() {
+    if (!fMemory) {
+        ShowFailure(text("MSG_CODE_MEMORY_FAILED"), fMemoryFailure);
+        return;
+    }
+    TCodingMemoryWindow::showModally(
+        *fMemory, [this](const QString& code) { return titleOf(code); }, fKnownCodes, this);
+}
+
 TAmendResult TCodeTitlesPage::memoryFirst() const {
     if (!fMemory)
         return {};
@@ -1113,8 +1119,7 @@ TAmendResult TCodeTitlesPage::memoryFirst() const {
         // A memory that fails now leaves the coder's answer as it is.
         try {
             applyMemory(result, memory->lookup(title), known);
-        } catch (const ECodingMemoryError&) {
-        }
+        } catch (const ECodingMemoryError&) {}
     };
 }
 
@@ -1187,20 +1192,6 @@ QString TCodeTitlesPage::suggestedSaveName() const {
     return name;
 }
 
-bool TCodeTitlesPage::insideDataFolder(const QString& path) {
-    // The nearest folder of the target that exists: folders still to be made lie below it.
-    QFileInfo existing(QFileInfo(path).absolutePath());
-    while (!existing.exists() && !existing.isRoot())
-        existing = QFileInfo(existing.absolutePath());
-    const QString target = existing.canonicalFilePath();
-    for (const QString& dataFile : {settings.DatabaseFile(), settings.ArabicResFile(), settings.EnglishResFile()}) {
-        const QString folder = QFileInfo(dataFolderOf(dataFile)).canonicalFilePath();
-        if (!folder.isEmpty() && (target == folder || target.startsWith(folder + u'/')))
-            return true;
-    }
-    return false;
-}
-
 bool TCodeTitlesPage::saveCodedFile(const QString& chosenPath) {
     if (!fCodedRows || fFileCoder) {
         ShowMessage(text("MSG_CODE_NOTHING_TO_SAVE"), this);
@@ -1247,10 +1238,10 @@ QStringList TCodeTitlesPage::savedFields(const TCodedRow& row) const {
     fields[svScore] = coded && row.score >= 0 ? QString::number(row.score) : QString();
     fields[svFlag] = row.coding ? flagField(row.coding->needsDetail, row.coding->ambiguous) : QString();
     fields[svCoderCode] = coderCodeOf(row);
-    fields[svDecidedBy] = !coded          ? QString()
-                          : row.byPerson  ? QStringLiteral("person")
+    fields[svDecidedBy] = !coded                ? QString()
+                          : row.byPerson        ? QStringLiteral("person")
                           : rememberedCode(row) ? QStringLiteral("memory")
-                                          : QStringLiteral("coder");
+                                                : QStringLiteral("coder");
     fields[svReview] = needsReview(row) ? QStringLiteral("review") : QString();
     return fields;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coder/UTitleCoder.h"
+#include "coder/tasks/UCoderWorkers.h"
 #include "core/USettings.h"
 
 #include <QHash>
@@ -104,6 +105,7 @@ private:
     void btnOpenTitlesClick();
     void btnSaveCodedClick();
     void btnCancelCodingClick();
+    void btnCodingMemoryClick();
     // Codes the current row's title, or only the row, with the code in the code box; false
     // when there was no row or no such code, the user having been told.
     bool applyChoice(bool wholeTitle);
@@ -160,7 +162,6 @@ private:
     QString choiceText(const QString& code, int score) const;
     TCodingLevel codingLevel() const;
     void codingLevelChanged();
-    static bool insideDataFolder(const QString& path);
     QString text(const char* key) const;
 
     const TLanguage fLanguage;
@@ -189,6 +190,7 @@ private:
     QComboBox* cmbCodingLevel = nullptr;
     QPushButton* btnApplyChoice = nullptr;
     QPushButton* btnSaveCoded = nullptr;
+    QPushButton* btnCodingMemory = nullptr;
 
     std::unique_ptr<TTitleCoder> fCoder;
     std::unique_ptr<TCodingMemory> fMemory; // used by the workers: it goes after them

@@ -160,7 +160,8 @@ public:
         if (decidedBy.isEmpty() || decidedBy == u"coder" || decidedBy == u"memory")
             return false;
         if (decidedBy != u"person") {
-            notice(row.line, svDecidedBy, decidedBy, "is none of \"person\", \"coder\" and \"memory\"; the row is coded afresh");
+            notice(row.line, svDecidedBy, decidedBy,
+                   "is none of \"person\", \"coder\" and \"memory\"; the row is coded afresh");
             return false;
         }
         const QString code = fColumns.field(fields, svCode).trimmed();
