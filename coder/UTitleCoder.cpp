@@ -17,6 +17,14 @@ int TTitleCoder::occupationCount() const { return fRanking->index().occupationCo
 
 int TTitleCoder::labelCount() const { return fRanking->index().labelCount(); }
 
+QSet<QString> TTitleCoder::codes() const {
+    QSet<QString> codes;
+    for (const TTitleIndex::TEntry& entry : fRanking->index().entries())
+        if (entry.occupation || entry.code.size() == 4)
+            codes.insert(entry.code);
+    return codes;
+}
+
 const QStringList& TTitleCoder::warnings() const { return fRanking->index().warnings(); }
 
 QString TTitleCoder::refusal(const QString& title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -73,6 +74,8 @@ public:
 
     int occupationCount() const;
     int labelCount() const;
+    // Every code a title can be coded to: the occupations' and the unit groups'.
+    QSet<QString> codes() const;
     // What the build left out or found wanting, in English: an optional table of another
     // shape, a classification without occupations. The coder codes with the rest.
     const QStringList& warnings() const;

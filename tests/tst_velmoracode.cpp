@@ -1,12 +1,16 @@
 // velmora-code as a user runs it: its output, its inputs and its exit statuses.
 
+#include "coder/tasks/UCodingMemory.h"
 #include "tests/support/FixtureDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -53,8 +57,9 @@ const QString kUnreadableLabels =
                    " 'create virtual table occupation_label using missing_module(code, lang, label)');");
 
 // The output with each row's score written as '#' when it is 0 to 100: the scores are
-// the ranking's to fit; the rest of the output is exact.
-QByteArray maskScores(const QByteArray& csv) {
+// the ranking's to fit; the rest of the output is exact. With keepZero a score of 0 (a
+// remembered code the coder did not suggest) stays as it is.
+QByteArray maskScores(const QByteArray& csv, bool keepZero = false) {
     constexpr int kScoreField = 5;
     QByteArray masked, score;
     int field = 0;
@@ -62,7 +67,9 @@ QByteArray maskScores(const QByteArray& csv) {
     const auto endScore = [&] {
         bool number = false;
         const int value = score.toInt(&number);
-        masked += score.isEmpty() ? QByteArray() : number && value >= 0 && value <= 100 ? "#" : "!" + score;
+        masked += score.isEmpty() || (keepZero && score == "0") ? score
+                  : number && value >= 0 && value <= 100        ? "#"
+                                                                : "!" + score;
         score.clear();
     };
     for (const char c : csv) {
@@ -83,9 +90,30 @@ QByteArray maskScores(const QByteArray& csv) {
     return masked;
 }
 
+// People's decisions as (title, code), one TCodingMemory::record each.
+using TDecisions = QList<std::pair<QString, QString>>;
+
+// A memory database at path holding decisions, closed when written.
+void writeMemory(const QString& path, const TDecisions& decisions) {
+    const auto memory = TCodingMemory::open(path, false);
+    for (const auto& [title, code] : decisions)
+        memory->record(title, code);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+// Makes a file at a path, as a test case needs it.
+using TMakeFile = std::function<void(const QString& path)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(TOutput)
+Q_DECLARE_METATYPE(TMakeFile)
 
 class TestVelmoraCode : public QObject {
     Q_OBJECT
@@ -245,6 +273,10 @@ private slots:
                                        << "invalid level 'major-group'";
         QTest::newRow("level without value")
             << QStringList{"--database", db, "--level"} << 2 << "option '--level' requires an argument";
+        QTest::newRow("memory without file")
+            << QStringList{"--database", db, "--memory"} << 2 << "option '--memory' requires an argument";
+        QTest::newRow("memory named empty")
+            << QStringList{"--database", db, "--memory="} << 2 << "the memory's file name is empty";
     }
     void exitStatus() {
         QFETCH(QStringList, arguments);
@@ -444,11 +476,109 @@ private slots:
             QVERIFY2(line.startsWith("1," + title + ',') && line.endsWith(',' + flag + '\r'), line);
     }
 
+    // The decide-reuse loop: the codes people decided for a title come first, the most
+    // decided first, labelled with their count, the same from the memory's database and from
+    // its CSV export; a title decided two ways is flagged on every row, and a code the
+    // classification no longer has is never written. A remembered code keeps the coder's
+    // score for its unit group, wherever the coder ranked it, and has 0 where the coder did
+    // not suggest it. The memory is only read.
+    void memoryComesFirst_data() {
+        QTest::addColumn<TDecisions>("decisions");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("rows"); // after the header, the scores masked but 0
+        const TDecisions chartered{{"Accountant", "2411024"}, {"accountant", "2411024"}};
+        const TDecisions twoWays = chartered + TDecisions{{"accountant", "5120012"}};
+        const QByteArray differently = "1,accountant,1,2411024,2411,#,decided before (2),decided differently\r\n"
+                                       "1,accountant,2,5120012,5120,0,decided before (1),decided differently\r\n";
+        QTest::newRow("decided twice: before the coder's own occupation")
+            << chartered << QStringList{} << QByteArray("accountant\n")
+            << QByteArray("1,accountant,1,2411024,2411,#,decided before (2),\r\n");
+        QTest::newRow("decided two ways") << twoWays << QStringList{} << QByteArray("accountant\n") << differently;
+        QTest::newRow("decided two ways, one row asked for")
+            << twoWays << QStringList{"--top", "1"} << QByteArray("accountant\n")
+            << differently.first(differently.indexOf('\n') + 1);
+        QTest::newRow("at unit-group level")
+            << chartered << QStringList{"--level", "unit-group"} << QByteArray("accountant\n")
+            << QByteArray("1,accountant,1,2411,2411,#,decided before (2),\r\n");
+        QTest::newRow("a title the coder finds nothing for")
+            << TDecisions{{"zzzz", "5120012"}} << QStringList{} << QByteArray("zzzz\n")
+            << QByteArray("1,zzzz,1,5120012,5120,0,decided before (1),\r\n");
+        QTest::newRow("the coder's second unit group, one row asked for")
+            << TDecisions{{"cook accountant", "2411024"}} << QStringList{"--top", "1"}
+            << QByteArray("cook accountant\n")
+            << QByteArray("1,cook accountant,1,2411024,2411,#,decided before (1),\r\n");
+        QTest::newRow("a code the classification no longer has")
+            << TDecisions{{"accountant", "9999012"}, {"accountant", "9999012"}} << QStringList{}
+            << QByteArray("accountant\n") << QByteArray("1,accountant,1,2411014,2411,#,Accountant,\r\n");
+    }
+    void memoryComesFirst() {
+        QFETCH(TDecisions, decisions);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, rows);
+        const QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("memory.sqlite"));
+        const QString csv = folder.filePath(QStringLiteral("memory.csv"));
+        writeMemory(database, decisions);
+        TCodingMemory::open(database, true)->exportCsv(csv);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        const QByteArray bytes = fileBytes(database);
+        for (const QString& memory : {database, csv}) {
+            const TRun result = run(QStringList{"--database", fFixture.path(), "--memory", memory} + options, input);
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(result.err, QByteArray());
+            QCOMPARE(maskScores(result.out, true), "line,input,rank,code,unit_group,score,label,flag\r\n" + rows);
+        }
+        QCOMPARE(fileBytes(database), bytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), files);
+    }
+
+    // A memory that cannot be read is named on standard error, once, and the titles are
+    // coded without it: the same rows and exit status as without a memory.
+    void unreadableMemory_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TMakeFile>("make");
+        const auto withBytes = [](const QByteArray& bytes) {
+            return TMakeFile([bytes](const QString& path) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            });
+        };
+        QTest::newRow("missing") << "memory.sqlite" << TMakeFile([](const QString&) {});
+        QTest::newRow("not a database") << "memory.sqlite" << withBytes("cook,5120012\n");
+        QTest::newRow("a database but not a memory") << "memory.sqlite" << withBytes(fileBytes(fFixture.path()));
+        QTest::newRow("damaged: its pages after the first lost")
+            << "memory.sqlite" << TMakeFile([](const QString& path) {
+                   writeMemory(path, {{"cook", "5120012"}});
+                   QVERIFY(QFile::resize(path, 1024));
+               });
+        QTest::newRow("a CSV without its columns") << "memory.csv" << withBytes("title,code\r\ncook,5120012\r\n");
+        QTest::newRow("a folder") << "memory" << TMakeFile([](const QString& path) { QVERIFY(QDir().mkdir(path)); });
+    }
+    void unreadableMemory() {
+        QFETCH(QString, name);
+        QFETCH(TMakeFile, make);
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        make(path);
+        if (QTest::currentTestFailed())
+            return;
+        const TRun result = run({"--database", fFixture.path(), "--top", "1", "--memory", path}, "cook\ncook\n");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(maskScores(result.out), QByteArray("line,input,rank,code,unit_group,score,label,flag\r\n"
+                                                    "1,cook,1,5120012,5120,#,Cook,\r\n"
+                                                    "2,cook,1,5120012,5120,#,Cook,\r\n"));
+        QVERIFY2(result.err.startsWith("velmora-code: warning: ") && result.err.contains(path.toUtf8()) &&
+                     result.err.endsWith("; the titles are coded without the memory\n") && result.err.count('\n') == 1,
+                 result.err);
+    }
+
     void helpAndVersion() {
         const TRun help = run({"--help"});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.out.startsWith(
-            "Usage: velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] [INPUT]\n"));
+        QVERIFY(help.out.startsWith("Usage: velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] "
+                                    "[--memory FILE] [INPUT]\n"));
         QVERIFY(help.err.isEmpty());
         const TRun version = run({"--version"});
         QCOMPARE(version.exitCode, 0);

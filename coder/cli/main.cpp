@@ -3,8 +3,10 @@
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
 #include "coder/tasks/UCodedFile.h"
+#include "coder/tasks/UCodingMemory.h"
 #include "coder/tasks/UTitleReader.h"
 
+#include <QSet>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +27,7 @@ struct TOptions {
     QString database;
     QString input = QStringLiteral("-");
     QString column;
+    QString memory;
     int top = 3;
     TCodingLevel level = TCodingLevel::Occupation;
     bool help = false;
@@ -79,7 +82,8 @@ private:
     bool fFailed = false;
 };
 
-const char* const kUsage = "velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] [INPUT]";
+const char* const kUsage =
+    "velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] [--memory FILE] [INPUT]";
 // What --help writes after the usage line.
 const char* const kHelp = "Suggest occupation codes for job titles written in Arabic, English or French.\n"
                           "\n"
@@ -93,11 +97,14 @@ const char* const kHelp = "Suggest occupation codes for job titles written in Ar
                           "              only the unit group's own texts matched\n"
                           "  unit_group  the four-digit unit group\n"
                           "  score       the estimated chance, out of 100, that the unit group is right\n"
-                          "  label       the title, alternative title or example that matched\n"
+                          "  label       the title, alternative title or example that matched, or\n"
+                          "              \"decided before (N)\" for a code people decided N times (--memory)\n"
                           "  flag        the same on every row of the title: \"needs more detail\" for a\n"
                           "              generic title that fits many unit groups (the first is a guess; say\n"
                           "              what the work is), \"ambiguous\" when the first two unit groups are\n"
-                          "              nearly tied (either may be right); both separated by a space, or empty\n"
+                          "              nearly tied (either may be right), \"decided differently\" when\n"
+                          "              people decided the title with more than one code (--memory);\n"
+                          "              separated by a space, or empty\n"
                           "A title without a suggestion gives one row with rank, code, unit_group, score,\n"
                           "label and flag empty; so does a title that is refused (empty, blank, longer than\n"
                           "200 characters, or holding a control character), whose reason goes to standard\n"
@@ -109,11 +116,16 @@ const char* const kHelp = "Suggest occupation codes for job titles written in Ar
                           "                       unit-group\n"
                           "  -c, --column NAME    INPUT is CSV with a header; code the titles of column NAME\n"
                           "                       (its line is the data row, 1 for the first after the header)\n"
+                          "  -m, --memory FILE    a coding memory (its database, or a CSV file exported from\n"
+                          "                       it), only read: the codes people decided for a title come\n"
+                          "                       first, the most decided first; a code the classification\n"
+                          "                       no longer has is left out\n"
                           "      --help           display this help and exit\n"
                           "      --version        output version information and exit\n"
                           "\n"
-                          "Warnings about the database (an optional table left out, no occupations)\n"
-                          "go to standard error and do not change the exit status.\n"
+                          "Warnings about the database (an optional table left out, no occupations) and\n"
+                          "about a memory that cannot be read (the titles are then coded without it) go\n"
+                          "to standard error and do not change the exit status.\n"
                           "\n"
                           "Exit status: 0 when the run completed, 1 when the database or the input cannot\n"
                           "be read, 2 for a usage error, 3 when the output cannot be written (a full disk,\n"
@@ -157,6 +169,10 @@ TOptions parseArguments(const QStringList& args) {
             options.column = optionValue(args, i, QStringLiteral("--column"));
             if (options.column.trimmed().isEmpty())
                 throw TUsageError{QStringLiteral("the column name is empty")};
+        } else if (!optionsEnded && (name == QLatin1String("--memory") || arg == QLatin1String("-m"))) {
+            options.memory = optionValue(args, i, QStringLiteral("--memory"));
+            if (options.memory.isEmpty())
+                throw TUsageError{QStringLiteral("the memory's file name is empty")};
         } else if (!optionsEnded && (name == QLatin1String("--level") || arg == QLatin1String("-l"))) {
             options.level = codingLevel(optionValue(args, i, QStringLiteral("--level")));
         } else if (!optionsEnded && (name == QLatin1String("--top") || arg == QLatin1String("-n"))) {
@@ -198,10 +214,61 @@ std::unique_ptr<TTitleCoder> openCoder(const QString& path) {
     }
 }
 
+// The people's decisions a run puts first, read from a memory it never writes. A memory
+// that cannot be opened or read is reported once, and the titles are coded without it.
+class TRememberedCodes {
+public:
+    TRememberedCodes(const QString& path, const TTitleCoder& coder) {
+        if (path.isEmpty())
+            return;
+        use([&] { fMemory = TCodingMemory::open(path, true); });
+        if (fMemory)
+            fKnownCodes = coder.codes();
+    }
+    // The title's remembered codes, none without a memory.
+    std::vector<TMemoryEntry> lookup(const QString& title) {
+        std::vector<TMemoryEntry> remembered;
+        if (fMemory)
+            use([&] { remembered = fMemory->lookup(title); });
+        return remembered;
+    }
+    const QSet<QString>& knownCodes() const { return fKnownCodes; }
+
+private:
+    template <typename TRead> void use(const TRead& read) {
+        try {
+            read();
+        } catch (const ECodingMemoryError& e) {
+            writeError(QStringLiteral("warning: %1; the titles are coded without the memory").arg(e.message()));
+            fMemory.reset();
+        }
+    }
+    std::unique_ptr<TCodingMemory> fMemory;
+    QSet<QString> fKnownCodes; // the classification's: a stale remembered code is left out
+};
+
+// A title's suggestions, the memory's first, at most top of them.
+TCodingResult codeTitle(TTitleCoder& coder, TRememberedCodes& memory, const QString& title, int top) {
+    const std::vector<TMemoryEntry> remembered = memory.lookup(title);
+    // The coder ranks as many more unit groups as the memory holds codes, so that a
+    // remembered code it also suggests keeps the coder's score.
+    TCodingResult result = coder.code(title, top + static_cast<int>(remembered.size()));
+    applyMemory(result, remembered, memory.knownCodes());
+    if (result.suggestions.size() > static_cast<size_t>(top))
+        result.suggestions.resize(static_cast<size_t>(top));
+    return result;
+}
+
+// The label column: what matched, or how often people decided the code.
+QString labelField(const TCodeSuggestion& suggestion) {
+    return suggestion.decided > 0 ? QStringLiteral("decided before (%1)").arg(suggestion.decided) : suggestion.label;
+}
+
 int codeTitles(const TOptions& options, TCheckedOutput& out) {
     const auto coder = openCoder(options.database);
     if (!coder)
         return kExitUnreadable;
+    TRememberedCodes memory(options.memory, *coder);
     TTitleReader reader(options.input, options.column);
     if (!out.write(csvLine({"line", "input", "rank", "code", "unit_group", "score", "label", "flag"})))
         return kExitUnwritable;
@@ -211,17 +278,17 @@ int codeTitles(const TOptions& options, TCheckedOutput& out) {
             TCodingResult result;
             if (problem.isEmpty())
                 // As on the page: a tab, or a line break inside a quoted field, separates words.
-                result = coder->code(title.simplified(), options.top);
+                result = codeTitle(*coder, memory, title.simplified(), options.top);
             else
                 result = {TCodingResult::TStatus::Refused, problem, {}};
             if (result.status == TCodingResult::TStatus::Refused)
                 writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
-            const QString flag = flagField(result.needsDetail, result.ambiguous);
+            const QString flag = flagField(result.needsDetail, result.ambiguous, result.decidedDifferently);
             QByteArray rows;
             for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
                 const TCodeSuggestion& s = result.suggestions[rank];
                 rows += csvLine({number, title, QString::number(rank + 1), s.codeAt(options.level), s.unitGroup,
-                                 QString::number(s.score), s.label, flag});
+                                 QString::number(s.score), labelField(s), flag});
             }
             if (result.suggestions.empty())
                 rows += csvLine({number, title, {}, {}, {}, {}, {}, {}});

@@ -36,12 +36,14 @@ QByteArray csvLine(const QStringList& fields) {
     return (quoted.join(u',') + QStringLiteral("\r\n")).toUtf8();
 }
 
-QString flagField(bool needsDetail, bool ambiguous) {
+QString flagField(bool needsDetail, bool ambiguous, bool decidedDifferently) {
     QStringList flags;
     if (needsDetail)
         flags.append(QStringLiteral("needs more detail"));
     if (ambiguous)
         flags.append(QStringLiteral("ambiguous"));
+    if (decidedDifferently)
+        flags.append(QStringLiteral("decided differently"));
     return flags.join(u' ');
 }
 

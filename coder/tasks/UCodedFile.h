@@ -12,8 +12,9 @@
 QByteArray csvLine(const QStringList& fields);
 
 // The flags of a coded title as a coded file's flag column holds them, in English for
-// any interface: "needs more detail", "ambiguous", both separated by a space, or empty.
-QString flagField(bool needsDetail, bool ambiguous);
+// any interface: "needs more detail", "ambiguous", "decided differently" (a coding
+// memory holds more than one code for the title), separated by a space, or empty.
+QString flagField(bool needsDetail, bool ambiguous, bool decidedDifferently = false);
 
 // Writes a table as CSV (RFC 4180: fields quoted where they need it, lines ending CR LF)
 // in UTF-8 with a byte-order mark, so that spreadsheet programs show Arabic. The table
