@@ -296,16 +296,18 @@ void TCodeTitlesPage::buildControls() {
     // The decisions on the rows shown, undone and redone from anywhere in the file's part.
     fDecisions = new QUndoStack(this);
     // Not while a file is being coded: its rows are about to replace the rows shown.
-    const std::pair<QKeySequence::StandardKey, void (QUndoStack::*)()> undoRedo[]{
-        {QKeySequence::Undo, &QUndoStack::undo}, {QKeySequence::Redo, &QUndoStack::redo}};
-    for (const auto& [key, step] : undoRedo) {
+    for (const bool undo : {true, false}) {
         auto* action = new QAction(wholeFile);
-        action->setShortcuts(key);
+        action->setShortcuts(undo ? QKeySequence::Undo : QKeySequence::Redo);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         wholeFile->addAction(action);
-        connect(action, &QAction::triggered, this, guarded([this, step] {
-                    if (!fFileCoder)
-                        (fDecisions->*step)();
+        connect(action, &QAction::triggered, this, guarded([this, undo] {
+                    if (fFileCoder)
+                        return;
+                    if (undo)
+                        fDecisions->undo();
+                    else
+                        fDecisions->redo();
                 }));
     }
     auto* nextReview = new QAction(this);
