@@ -498,8 +498,11 @@ void TCodeTitlesPage::showSuggestions(const TCodingResult& result) {
 }
 
 QStringList TCodeTitlesPage::suggestionCells(const TCodeSuggestion& suggestion) const {
+    // A code people decided for the title before says so where the matched text would be.
+    const QString label =
+        suggestion.decided > 0 ? formatCount(text("MSG_CODE_DECIDED_BEFORE"), suggestion.decided) : suggestion.label;
     return {suggestion.unitGroup,     titleOf(suggestion.unitGroup),     suggestion.code,
-            titleOf(suggestion.code), QString::number(suggestion.score), suggestion.label};
+            titleOf(suggestion.code), QString::number(suggestion.score), label};
 }
 
 void TCodeTitlesPage::fillSuggestions() {
@@ -722,6 +725,7 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
         }),
     };
     fFileCoder = fWorkers->adopt(std::make_unique<TFileCoder>(*fCoder, path, column, fKnownCodes, std::move(handlers)));
+    fFileCoder->setAmend(memoryFirst());
     setCodingControls(true);
     lblCodingStatus->setText(QFileInfo(path).fileName());
     prgCoding->setRange(0, 0); // busy until the rows are counted
@@ -1238,7 +1242,9 @@ QStringList TCodeTitlesPage::savedFields(const TCodedRow& row) const {
     fields[svTitleEnglish] = titleOf(row.code, LangEnglish);
     fields[svTitleArabic] = titleOf(row.code, LangArabic);
     fields[svScore] = coded && row.score >= 0 ? QString::number(row.score) : QString();
-    fields[svFlag] = row.coding ? flagField(row.coding->needsDetail, row.coding->ambiguous) : QString();
+    fields[svFlag] = row.coding
+                         ? flagField(row.coding->needsDetail, row.coding->ambiguous, row.coding->decidedDifferently)
+                         : QString();
     fields[svCoderCode] = coderCodeOf(row);
     fields[svDecidedBy] = !coded                ? QString()
                           : row.byPerson        ? QStringLiteral("person")
