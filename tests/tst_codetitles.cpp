@@ -1011,6 +1011,12 @@ private slots:
         QCOMPARE(kept.size(), size_t(1)); // one decision for the title, not one per row
         QCOMPARE(kept.front().code, "2221021");
         QCOMPARE(kept.front().count, 1);
+        // Undone, the decision is taken back from the memory; redone, kept again.
+        QAction* undo = get<QGroupBox>("GroupBox8").actions().value(0);
+        undo->trigger();
+        QVERIFY(page().codingMemory()->lookup("Theatre nurse").empty());
+        get<QGroupBox>("GroupBox8").actions().value(1)->trigger();
+        QCOMPARE(page().codingMemory()->lookup("Theatre nurse").size(), size_t(1));
 
         codeFile(writeFile("next.txt", "theatre NURSE\nMidwife\n"), -1);
         QCOMPARE(gridRow(coded(), 1).mid(kCode, 2), (QStringList{"2221021", titleOf("2221021")}));

@@ -163,6 +163,19 @@ private slots:
         QCOMPARE(memory->size(), 1); // the driver stays
     }
 
+    // An undone decision is taken back: one count fewer, and the entry gone at none.
+    void forgetTakesBackOne() {
+        QFile::remove(path("forget.sqlite"));
+        const auto memory = TCodingMemory::open(path("forget.sqlite"), false);
+        memory->record(QStringLiteral("Cook"), QStringLiteral("5120"));
+        memory->record(QStringLiteral("cook"), QStringLiteral("5120"));
+        memory->forget(QStringLiteral("COOK"), QStringLiteral("5120"));
+        QCOMPARE(described(memory->lookup(QStringLiteral("cook"))), QStringList{"cook|en|5120|1"});
+        memory->forget(QStringLiteral("cook"), QStringLiteral("5120"));
+        QVERIFY(memory->lookup(QStringLiteral("cook")).empty());
+        QCOMPARE(memory->size(), 0);
+    }
+
     void defaultPathMakesItsFolder() {
         const QString file = TCodingMemory::defaultPath();
         QVERIFY(file.endsWith(QStringLiteral("/velmora/memory.sqlite")));

@@ -1027,64 +1027,58 @@ void TCodeTitlesPage::setRowCode(TCodedRow& row, const QString& code) const {
     row.score = suggested == suggestions.end() ? -1 : suggested->score;
 }
 
-namespace {
-
-// A decision on some rows: the code set on them, and what each had before.
-class TDecision final : public QUndoCommand {
+// A decision on some rows: the code set on them, what each had before, and the titles it
+// kept in the coding memory, which undoing it takes back.
+class TCodeTitlesPage::TDecision final : public QUndoCommand {
 public:
+    TDecision(TCodeTitlesPage& page, const std::vector<int>& changed, QString code)
+        : fPage(page), fCode(std::move(code)) {
+        for (int row : changed) {
+            const TCodedRow& was = page.fCodedRows->rows()[static_cast<size_t>(row)];
+            fBefore.push_back({row, was.code, was.score, was.byPerson});
+        }
+    }
+    void redo() override {
+        std::vector<int> rows;
+        for (const TBefore& before : fBefore) {
+            fPage.setRowCode(row(before), fCode);
+            rows.push_back(before.row);
+        }
+        fRemembered = fPage.remember(rows, fCode);
+    }
+    void undo() override {
+        for (const TBefore& before : fBefore) {
+            TCodedRow& changed = row(before);
+            // The coder's rows take the coder's code at the level coded to now, which may
+            // have changed since.
+            if (!before.byPerson) {
+                fPage.setRowCode(changed, fPage.coderCodeOf(changed));
+                continue;
+            }
+            changed.code = before.code;
+            changed.score = before.score;
+            changed.byPerson = true;
+        }
+        fPage.forget(std::exchange(fRemembered, {}), fCode);
+    }
+
+private:
     struct TBefore {
         int row;
         QString code;
         int score;
         bool byPerson;
     };
-    using TSetCode = std::function<void(TCodedRow& row, const QString& code)>;
-    using TCoderCode = std::function<QString(const TCodedRow& row)>;
+    TCodedRow& row(const TBefore& before) const { return fPage.fCodedRows->rows()[static_cast<size_t>(before.row)]; }
 
-    // setCode sets a code as a person's or, where it is the coder's, as the coder's;
-    // coderCode is the coder's code at the level coded to when undone.
-    TDecision(std::vector<TCodedRow>& rows, const std::vector<int>& changed, QString code, TSetCode setCode,
-              TCoderCode coderCode)
-        : fRows(rows), fCode(std::move(code)), fSetCode(std::move(setCode)), fCoderCode(std::move(coderCode)) {
-        for (int row : changed) {
-            const TCodedRow& was = rows[static_cast<size_t>(row)];
-            fBefore.push_back({row, was.code, was.score, was.byPerson});
-        }
-    }
-    void redo() override {
-        for (const TBefore& before : fBefore)
-            fSetCode(fRows[static_cast<size_t>(before.row)], fCode);
-    }
-    void undo() override {
-        for (const TBefore& before : fBefore) {
-            TCodedRow& row = fRows[static_cast<size_t>(before.row)];
-            // The coder's rows take the coder's code at the level coded to now, which may
-            // have changed since.
-            if (!before.byPerson) {
-                fSetCode(row, fCoderCode(row));
-                continue;
-            }
-            row.code = before.code;
-            row.score = before.score;
-            row.byPerson = true;
-        }
-    }
-
-private:
-    std::vector<TCodedRow>& fRows;
+    TCodeTitlesPage& fPage;
     const QString fCode;
-    const TSetCode fSetCode;
-    const TCoderCode fCoderCode;
     std::vector<TBefore> fBefore;
+    QStringList fRemembered; // titles as the rows have them
 };
 
-} // namespace
-
 void TCodeTitlesPage::decide(const std::vector<int>& rows, const QString& code) {
-    fDecisions->push(new TDecision(
-        fCodedRows->rows(), rows, code, [this](TCodedRow& row, const QString& chosen) { setRowCode(row, chosen); },
-        [this](const TCodedRow& row) { return coderCodeOf(row); }));
-    remember(rows, code);
+    fDecisions->push(new TDecision(*this, rows, code));
 }
 
 void TCodeTitlesPage::decisionsChanged() {
@@ -1129,18 +1123,30 @@ TAmendResult TCodeTitlesPage::memoryFirst() const {
     };
 }
 
-void TCodeTitlesPage::remember(const std::vector<int>& rows, const QString& code) {
+QStringList TCodeTitlesPage::remember(const std::vector<int>& rows, const QString& code) {
+    QStringList titles;
     if (!fMemory || fMemory->readOnly())
-        return;
-    QSet<QString> titles;
+        return titles;
+    QSet<QString> keys;
     try {
         for (int index : rows) {
             const TCodedRow& row = fCodedRows->rows()[static_cast<size_t>(index)];
-            if (row.byPerson && row.code == code && !titles.contains(row.titleKey)) {
-                titles.insert(row.titleKey);
+            if (row.byPerson && row.code == code && !keys.contains(row.titleKey)) {
+                keys.insert(row.titleKey);
                 fMemory->record(row.input, code);
+                titles.append(row.input);
             }
         }
+    } catch (const ECodingMemoryError& error) {
+        ShowFailure(text("MSG_CODE_MEMORY_NOT_KEPT"), error.message());
+    }
+    return titles;
+}
+
+void TCodeTitlesPage::forget(const QStringList& titles, const QString& code) {
+    try {
+        for (const QString& title : titles)
+            fMemory->forget(title, code);
     } catch (const ECodingMemoryError& error) {
         ShowFailure(text("MSG_CODE_MEMORY_NOT_KEPT"), error.message());
     }

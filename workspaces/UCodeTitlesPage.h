@@ -89,6 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class TDecision;
     void buildControls();
     bool suggestionKey(QEvent* event);
     bool choiceKey(QEvent* event);
@@ -117,8 +118,10 @@ private:
     void openMemory();
     // Puts what the memory holds for a title first: for the workers, from any thread.
     TAmendResult memoryFirst() const;
-    // Keeps the person's decisions on rows in the memory, once for each title.
-    void remember(const std::vector<int>& rows, const QString& code);
+    // Keeps the person's decisions on rows in the memory, once for each title; returns the
+    // titles kept, which forget() takes back.
+    QStringList remember(const std::vector<int>& rows, const QString& code);
+    void forget(const QStringList& titles, const QString& code);
     // True for a row whose code is the one people decided for its title before.
     bool rememberedCode(const TCodedRow& row) const;
     void codedRowChanged();

@@ -415,6 +415,26 @@ void TCodingMemory::remove(const QString& titleKey, const QString& code) {
         cannotWrite(fPath, engineError(fConnection));
 }
 
+void TCodingMemory::forget(const QString& title, const QString& code) {
+    if (fReadOnly)
+        cannotWrite(fPath, QStringLiteral("it is open for reading only"));
+    std::lock_guard lock(fStatements->lock);
+    // One decision fewer, and an entry decided no more goes, in one transaction.
+    TStatement fewer(fConnection, "update decision set count = count - 1 where title = ? and code = ?");
+    TStatement gone(fConnection, "delete from decision where title = ? and code = ? and count <= 0");
+    const QString titleKey = key(title);
+    const auto stepped = [](TStatement& statement) {
+        statement.step();
+        return !statement.failed();
+    };
+    if (!(execute(fConnection, "begin immediate") && stepped(fewer.bind({titleKey, code})) &&
+          stepped(gone.bind({titleKey, code})) && execute(fConnection, "commit"))) {
+        const QString reason = engineError(fConnection);
+        execute(fConnection, "rollback");
+        cannotWrite(fPath, reason);
+    }
+}
+
 void TCodingMemory::changeCode(const QString& titleKey, const QString& from, const QString& to) {
     if (fReadOnly)
         cannotWrite(fPath, QStringLiteral("it is open for reading only"));

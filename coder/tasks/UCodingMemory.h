@@ -25,19 +25,19 @@ private:
 
 // A code decided for a title, as the memory keeps it.
 struct TMemoryEntry {
-    QString title;    // the title as the coder normalises it (TCodingMemory::key)
-    QString language; // "ar" for a title in Arabic script, else "en"
-    QString code;     // an occupation or a unit group's code
-    int count = 0;    // how many times it was decided
+    QString title;         // the title as the coder normalises it (TCodingMemory::key)
+    QString language;      // "ar" for a title in Arabic script, else "en"
+    QString code;          // an occupation or a unit group's code
+    int count = 0;         // how many times it was decided
     QDateTime lastDecided; // UTC
     bool operator==(const TMemoryEntry&) const = default;
 };
 
 // What importing a memory file did.
 struct TMemoryImport {
-    int added = 0;       // rows whose title and code were new
-    int agreed = 0;      // rows whose title already had that code: their counts are added
-    int conflicting = 0; // rows whose title had another code: kept beside it
+    int added = 0;        // rows whose title and code were new
+    int agreed = 0;       // rows whose title already had that code: their counts are added
+    int conflicting = 0;  // rows whose title had another code: kept beside it
     QStringList badLines; // "line N: why", one per row refused
 };
 
@@ -64,6 +64,8 @@ public:
 
     // Keeps a person's decision at once: the title's count for the code goes up by one.
     void record(const QString& title, const QString& code);
+    // Takes back one such decision, undone: the count goes down, the entry at none.
+    void forget(const QString& title, const QString& code);
     // The codes decided for a title as typed, most often first (then most recent).
     std::vector<TMemoryEntry> lookup(const QString& title) const;
     // Every entry whose title or code contains filter (all for an empty one), by title.
