@@ -3,6 +3,7 @@
 // lookup and applyMemory are what a title coded with the memory costs more.
 // Run: VELMORA_BENCH_DB=FILE build/bench/velmora_bench_memory --benchmark_enable_random_interleaving=true
 
+#include "bench/BenchDatabase.h"
 #include "bench/RatioReporter.h"
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleAnalyzer.h"
@@ -77,11 +78,9 @@ void fillMemory(const QString& path, const QStringList& titles, const QStringLis
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString databasePath = QString::fromLocal8Bit(qgetenv("VELMORA_BENCH_DB"));
-    if (!QFileInfo::exists(databasePath)) {
-        std::fprintf(stderr, "velmora_bench_memory: set VELMORA_BENCH_DB to a database file\n");
+    const QString databasePath = benchDatabase("velmora_bench_memory");
+    if (databasePath.isEmpty())
         return 2;
-    }
     TSQLiteDatabase database(databasePath);
     TTitleCoder coder(database);
     QStringList codes;

@@ -6,6 +6,7 @@
 // Run: VELMORA_BENCH_DB=FILE build/bench/velmora_bench_filecoder --benchmark_enable_random_interleaving=true
 // (scripts/bench passes its ESCO import).
 
+#include "bench/BenchDatabase.h"
 #include "bench/RatioReporter.h"
 #include "classification/USQLiteDatabase.h"
 #include "coder/tasks/UCodedFile.h"
@@ -101,11 +102,9 @@ BENCHMARK(BM_RepeatedTitles)
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString databasePath = QString::fromLocal8Bit(qgetenv("VELMORA_BENCH_DB"));
-    if (!QFileInfo::exists(databasePath)) {
-        std::fprintf(stderr, "velmora_bench_filecoder: set VELMORA_BENCH_DB to a database file\n");
+    const QString databasePath = benchDatabase("velmora_bench_filecoder");
+    if (databasePath.isEmpty())
         return 2;
-    }
     TSQLiteDatabase database(databasePath);
     TTitleCoder coder(database);
     const QStringList titles = distinctTitles(database);
