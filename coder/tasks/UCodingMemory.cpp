@@ -57,7 +57,7 @@ struct StatementFinalizer {
 // One prepared statement, reset and cleared for each use.
 class TStatement {
 public:
-    TStatement(sqlite3* connection, const char* sql) : fConnection(connection) {
+    TStatement(sqlite3* connection, const char* sql) {
         sqlite3_stmt* prepared = nullptr;
         fResult = sqlite3_prepare_v2(connection, sql, -1, &prepared, nullptr);
         fStatement.reset(prepared);
@@ -93,7 +93,6 @@ public:
     }
 
 private:
-    sqlite3* fConnection;
     std::unique_ptr<sqlite3_stmt, StatementFinalizer> fStatement;
     int fResult = SQLITE_OK;
 };
