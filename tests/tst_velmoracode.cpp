@@ -178,7 +178,7 @@ private slots:
     void csvOutputIsExact() {
         const TRun result = run({"--database", fFixture.path(), "--top", "2"},
                                 "Accountant, chartered\nthe senior\n\nlorry driver\r\nسائق شاحنه\n");
-        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.exitCode, 4);
         QCOMPARE(maskScores(result.out),
                  QByteArray("line,input,rank,code,unit_group,score,label,flag\r\n"
                             "1,\"Accountant, chartered\",1,2411024,2411,#,Chartered accountant,\r\n"
@@ -186,7 +186,8 @@ private slots:
                             "3,,,,,,,\r\n"
                             "4,lorry driver,1,8332012,8332,#,\"lorry driver, \"\"heavy\"\" goods\",\r\n"
                             "5,سائق شاحنه,1,8332012,8332,#,سائق شاحنة,\r\n"));
-        QCOMPARE(result.err, QByteArray("velmora-code: (standard input):3: the title is empty\n"));
+        QCOMPARE(result.err, QByteArray("velmora-code: (standard input):3: the title is empty\n"
+                                        "velmora-code: lines refused: 1 of 5\n"));
     }
 
     void inputEncodings_data() {
@@ -218,7 +219,7 @@ private slots:
                                                        "8,cook,\"a, b\"\r\n"
                                                        "9\r\n");
         const TRun result = run({"--database", fFixture.path(), "--top", "1", "--column", "title", input});
-        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.exitCode, 4);
         QCOMPARE(maskScores(result.out), QByteArray("line,input,rank,code,unit_group,score,label,flag\r\n"
                                                     "1,\"Truck\ndriver\",1,8332012,8332,#,Truck driver,\r\n"
                                                     "2,cook,1,5120012,5120,#,Cook,\r\n"
@@ -226,15 +227,17 @@ private slots:
         QVERIFY2(result.err.contains(":3: the row has no field for column \"title\""), result.err);
     }
 
-    // Bad lines are reported with their numbers and the run goes on to the end.
+    // Bad lines are reported with their numbers, the run goes on to the end, and the count
+    // of lines refused comes last.
     void badLinesInTheMiddle() {
         QByteArray input = "cook\n";
         input += QByteArray(201, 'x') + "\n";
         input += "nurse\x01ward\n";
         input += "bad \xFF\xFE utf-8\n";
         input += "cook\n";
-        const TRun result = run({"--database", fFixture.path(), "--top", "1"}, input);
-        QCOMPARE(result.exitCode, 0);
+        // Named UTF-8: a line that is not is refused rather than read in the legacy code page.
+        const TRun result = run({"--database", fFixture.path(), "--top", "1", "--encoding", "utf-8"}, input);
+        QCOMPARE(result.exitCode, 4);
         const QList<QByteArray> rows = result.out.split('\n');
         QCOMPARE(rows.size(), 7); // the header, five rows, the empty text after the last line end
         QVERIFY(rows.at(1).startsWith("1,cook,1,5120012"));
@@ -245,7 +248,8 @@ private slots:
                                         "velmora-code: (standard input):3: the title holds a control character "
                                         "(U+0001)\n"
                                         "velmora-code: (standard input):4: the line is not valid UTF-8 or UTF-16 "
-                                        "text\n"));
+                                        "text\n"
+                                        "velmora-code: lines refused: 3 of 5\n"));
     }
 
     void exitStatus_data() {
@@ -326,8 +330,8 @@ private slots:
                                            << cannotWrite("No space left on device") << QByteArray();
         QTest::newRow("standard output closed") << coding << QByteArray("cook\n") << TOutput::Closed << 3
                                                 << cannotWrite("Bad file descriptor") << QByteArray();
-        QTest::newRow("reader gone, SIGPIPE ignored")
-            << coding << manyCooks << TOutput::ReaderGone << 3 << cannotWrite("Broken pipe") << QByteArray();
+        // As `| head -1` leaves it: the run ends quietly, having nothing more to do.
+        QTest::newRow("reader gone") << coding << manyCooks << TOutput::ReaderGone << 0 << QByteArray() << QByteArray();
         QTest::newRow("file size limit reached mid-run")
             << coding << manyCooks << TOutput::SizeLimit << 3 << cannotWrite("File too large") << manyRows;
         QTest::newRow("alternative titles without a language")
@@ -359,30 +363,32 @@ private slots:
             return QByteArray("velmora-code: (standard input)") + message + '\n';
         };
         QTest::newRow("CSV: a quote left open") << csv << QByteArray("id,title\n1,\"cook\n2,cook\n") << TOutput::Pipe
-                                                << 1 << stdinSays(", line 2: a quoted field is not closed") << header;
+                                                << 1 << stdinSays(", line 2: a quoted field is not closed") << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("CSV: text after a closing quote")
             << csv << QByteArray("id,title\n1,\"cook\"x\n2,cook\n") << TOutput::Pipe << 1
-            << stdinSays(", line 2: the quotes of a field are not balanced") << header;
+            << stdinSays(", line 2: the quotes of a field are not balanced") << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("CSV: a column named twice")
             << csv << QByteArray("title,title\ncook,cook\n") << TOutput::Pipe << 1
-            << stdinSays(", line 1: the header names the column \"title\" twice") << header;
+            << stdinSays(", line 1: the header names the column \"title\" twice") << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("CSV: blanks kept in the output, folded for coding")
             << csv << QByteArray("id,title\n1,\tcook \n") << TOutput::Pipe << 0 << QByteArray()
             << header + "1,\"\tcook \",1,5120012,5120,#,Cook,\r\n";
         QTest::newRow("UTF-16 without a byte-order mark")
             << coding << QByteArray("c\0o\0o\0k\0\n\0", 10) << TOutput::Pipe << 1
-            << stdinSays(": the file looks like UTF-16 text without a byte-order mark; save it as UTF-8") << header;
+            << stdinSays(": the file looks like UTF-16 text without a byte-order mark; save it as UTF-8") << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("UTF-32 with a byte-order mark")
             << coding << QByteArray("\xFF\xFE\0\0c\0\0\0\n\0\0\0", 12) << TOutput::Pipe << 1
-            << stdinSays(": the file is UTF-32 text; save it as UTF-8") << header;
+            << stdinSays(": the file is UTF-32 text; save it as UTF-8") << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("lone CR line ends") << coding << QByteArray("cook\rcook\r") << TOutput::Pipe << 0 << QByteArray()
                                            << cook + "2,cook,1,5120012,5120,#,Cook,\r\n";
         QTest::newRow("a character cut off at the end")
-            << coding << QByteArray("cook\n\xD9") << TOutput::Pipe << 0
-            << stdinSays(":2: the input ends in the middle of a character") << cook + "2,\xEF\xBF\xBD,,,,,,\r\n";
+            << coding << QByteArray("cook\n\xD9") << TOutput::Pipe << 4
+            << stdinSays(":2: the input ends in the middle of a character") + "velmora-code: lines refused: 1 of 2\n"
+            << cook + "2,\xEF\xBF\xBD,,,,,,\r\n";
         QTest::newRow("NUL in a title")
-            << coding << QByteArray("cook\0chef\ncook\n", 15) << TOutput::Pipe << 0
-            << QByteArray("velmora-code: (standard input):1: the title holds a control character (U+0000)\n")
+            << coding << QByteArray("cook\0chef\ncook\n", 15) << TOutput::Pipe << 4
+            << QByteArray("velmora-code: (standard input):1: the title holds a control character (U+0000)\n"
+                          "velmora-code: lines refused: 1 of 2\n")
             << header + "1,cook\xEF\xBF\xBD"
                         "chef,,,,,,\r\n2,cook,1,5120012,5120,#,Cook,\r\n";
     }
@@ -577,8 +583,7 @@ private slots:
     void helpAndVersion() {
         const TRun help = run({"--help"});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.out.startsWith("Usage: velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] "
-                                    "[--memory FILE] [INPUT]\n"));
+        QVERIFY(help.out.startsWith("Usage: velmora-code --database FILE [OPTION]... [INPUT]\n"));
         QVERIFY(help.err.isEmpty());
         const TRun version = run({"--version"});
         QCOMPARE(version.exitCode, 0);

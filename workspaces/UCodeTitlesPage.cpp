@@ -851,10 +851,9 @@ void TCodeTitlesPage::btnCancelCodingClick() {
 // Reviewing.
 
 bool TCodeTitlesPage::needsReview(const TCodedRow& row) const {
-    // A code people decided before needs no chance; a title they decided differently needs a person.
-    const bool unlikely = row.score < edtReviewThreshold->value() && !rememberedCode(row);
-    return !row.byPerson &&
-           (row.code.isEmpty() || unlikely || flagged(row) || (row.coding && row.coding->decidedDifferently));
+    return !row.byPerson && reviewNeeded(!row.code.isEmpty(), row.score, rememberedCode(row),
+                                         flagged(row) || (row.coding && row.coding->decidedDifferently),
+                                         edtReviewThreshold->value());
 }
 
 void TCodeTitlesPage::updateReview() {
@@ -1245,9 +1244,15 @@ QStringList TCodeTitlesPage::savedFields(const TCodedRow& row) const {
     const bool coded = !row.code.isEmpty();
     fields[svCode] = row.code;
     fields[svUnitGroup] = row.code.left(4);
+    fields[svUnitGroupTitleEnglish] = titleOf(row.code.left(4), LangEnglish);
+    fields[svUnitGroupTitleArabic] = titleOf(row.code.left(4), LangArabic);
     fields[svTitleEnglish] = titleOf(row.code, LangEnglish);
     fields[svTitleArabic] = titleOf(row.code, LangArabic);
     fields[svScore] = coded && row.score >= 0 ? QString::number(row.score) : QString();
+    // What matched is known for the first suggestion, when it is the code kept.
+    const auto& suggestions = suggestionsOf(row);
+    if (!row.byPerson && !suggestions.empty() && row.code == suggestions.front().codeAt(codingLevel()))
+        fields[svLabel] = labelField(suggestions.front());
     fields[svFlag] = row.coding
                          ? flagField(row.coding->needsDetail, row.coding->ambiguous, row.coding->decidedDifferently)
                          : QString();

@@ -2,220 +2,44 @@
 
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
+#include "coder/cli/UCodeOptions.h"
+#include "coder/cli/UCodeOutput.h"
+#include "coder/cli/UCodeProgress.h"
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCodingMemory.h"
+#include "coder/tasks/UStreamCoder.h"
 #include "coder/tasks/UTitleReader.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <optional>
+#include <mutex>
 
 namespace {
-
-const char* const kProgram = "velmora-code";
 
 constexpr int kExitDone = 0;
 constexpr int kExitUnreadable = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitUnwritable = 3;
-constexpr int kMaxTop = 100;
+constexpr int kExitRefused = 4;
 
-struct TOptions {
-    QString database;
-    QString input = QStringLiteral("-");
-    QString column;
-    QString memory;
-    int top = 3;
-    TCodingLevel level = TCodingLevel::Occupation;
-    bool help = false;
-    bool version = false;
-};
-
-struct TUsageError {
-    QString message;
-};
-
-// A message as a terminal shows it whole: line ends as line feeds (the database layer
-// parts its messages with bare CRs, which would write each part over the last), and no
-// other control character raw.
-QString terminalText(QString message) {
-    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    for (QChar& c : message)
-        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\t')
-            c = QChar::ReplacementCharacter;
-    return message;
-}
-
-void writeError(const QString& message) {
-    const QByteArray text =
-        (QString::fromLatin1(kProgram) + QStringLiteral(": ") + terminalText(message) + u'\n').toUtf8();
-    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
-}
-
-// Standard output, every write checked: the first that fails is reported, with its cause,
-// and every later one refused, so that a run whose output is lost (a full disk, a closed
-// output, a pipe whose reader has gone) ends at once and says so.
-class TCheckedOutput {
-public:
-    // Writes text and passes it on at once, so that a pipeline sees each title's rows as
-    // soon as they are known; false when it could not be written.
-    bool write(QByteArrayView text) {
-        const auto size = static_cast<size_t>(text.size());
-        return ok() && check(std::fwrite(text.data(), 1, size, stdout) == size && std::fflush(stdout) == 0 &&
-                             !std::ferror(stdout));
-    }
-    // Closes standard output; false when what was written did not all reach it.
-    bool close() { return ok() && check(std::fflush(stdout) == 0 && !std::ferror(stdout) && std::fclose(stdout) == 0); }
-    bool ok() const { return !fFailed; }
-
-private:
-    bool check(bool written) {
-        if (!written) {
-            writeError(QStringLiteral("cannot write the output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-            fFailed = true;
-        }
-        return written;
-    }
-    bool fFailed = false;
-};
-
-const char* const kUsage =
-    "velmora-code --database FILE [--top N] [--level LEVEL] [--column NAME] [--memory FILE] [INPUT]";
-// What --help writes after the usage line.
-const char* const kHelp = "Suggest occupation codes for job titles written in Arabic, English or French.\n"
-                          "\n"
-                          "Reads one title per line from INPUT, or from standard input when INPUT is\n"
-                          "absent or -. The text is UTF-8, with or without a byte-order mark, or UTF-16\n"
-                          "with one. Writes CSV (RFC 4180, UTF-8) to standard output with the header\n"
-                          "  line,input,rank,code,unit_group,score,label,flag\n"
-                          "and, for each title, its best N unit groups in rank order, one row each:\n"
-                          "  code        the code recorded: the occupation of the unit group that matched\n"
-                          "              best, or the unit group itself at --level unit-group, and also when\n"
-                          "              only the unit group's own texts matched\n"
-                          "  unit_group  the four-digit unit group\n"
-                          "  score       the estimated chance, out of 100, that the unit group is right\n"
-                          "  label       the title, alternative title or example that matched, or\n"
-                          "              \"decided before (N)\" for a code people decided N times (--memory)\n"
-                          "  flag        the same on every row of the title: \"needs more detail\" for a\n"
-                          "              generic title that fits many unit groups (the first is a guess; say\n"
-                          "              what the work is), \"ambiguous\" when the first two unit groups are\n"
-                          "              nearly tied (either may be right), \"decided differently\" when\n"
-                          "              people decided the title with more than one code (--memory);\n"
-                          "              separated by a space, or empty\n"
-                          "A title without a suggestion gives one row with rank, code, unit_group, score,\n"
-                          "label and flag empty; so does a title that is refused (empty, blank, longer than\n"
-                          "200 characters, or holding a control character), whose reason goes to standard\n"
-                          "error with its line number.\n"
-                          "\n"
-                          "  -d, --database FILE  the classification database (SQLite), only read\n"
-                          "  -n, --top N          unit groups per title, 1 to 100 (default 3)\n"
-                          "  -l, --level LEVEL    what the code column holds: occupation (the default) or\n"
-                          "                       unit-group\n"
-                          "  -c, --column NAME    INPUT is CSV with a header; code the titles of column NAME\n"
-                          "                       (its line is the data row, 1 for the first after the header)\n"
-                          "  -m, --memory FILE    a coding memory (its database, or a CSV file exported from\n"
-                          "                       it), only read: the codes people decided for a title come\n"
-                          "                       first, the most decided first; a code the classification\n"
-                          "                       no longer has is left out\n"
-                          "      --help           display this help and exit\n"
-                          "      --version        output version information and exit\n"
-                          "\n"
-                          "Warnings about the database (an optional table left out, no occupations) and\n"
-                          "about a memory that cannot be read (the titles are then coded without it) go\n"
-                          "to standard error and do not change the exit status.\n"
-                          "\n"
-                          "Exit status: 0 when the run completed, 1 when the database or the input cannot\n"
-                          "be read, 2 for a usage error, 3 when the output cannot be written (a full disk,\n"
-                          "a closed output, a pipe whose reader has gone); the run then ends at once.\n";
-
-// The value of an option given as "--name VALUE", "--name=VALUE" or "-x VALUE".
-QString optionValue(const QStringList& args, qsizetype& i, const QString& name) {
-    const QString& arg = args.at(i);
-    const qsizetype equals = arg.indexOf(u'=');
-    if (arg.startsWith(QLatin1String("--")) && equals > 0)
-        return arg.mid(equals + 1);
-    if (i + 1 >= args.size())
-        throw TUsageError{QStringLiteral("option '%1' requires an argument").arg(name)};
-    return args.at(++i);
-}
-
-TCodingLevel codingLevel(const QString& value) {
-    if (value == QLatin1String("occupation"))
-        return TCodingLevel::Occupation;
-    if (value == QLatin1String("unit-group"))
-        return TCodingLevel::UnitGroup;
-    throw TUsageError{QStringLiteral("invalid level '%1' (occupation or unit-group)").arg(value)};
-}
-
-TOptions parseArguments(const QStringList& args) {
-    TOptions options;
-    bool inputGiven = false;
-    bool optionsEnded = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        const QString name = arg.section(u'=', 0, 0);
-        if (!optionsEnded && arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == QLatin1String("--help")) {
-            options.help = true;
-        } else if (!optionsEnded && arg == QLatin1String("--version")) {
-            options.version = true;
-        } else if (!optionsEnded && (name == QLatin1String("--database") || arg == QLatin1String("-d"))) {
-            options.database = optionValue(args, i, QStringLiteral("--database"));
-        } else if (!optionsEnded && (name == QLatin1String("--column") || arg == QLatin1String("-c"))) {
-            options.column = optionValue(args, i, QStringLiteral("--column"));
-            if (options.column.trimmed().isEmpty())
-                throw TUsageError{QStringLiteral("the column name is empty")};
-        } else if (!optionsEnded && (name == QLatin1String("--memory") || arg == QLatin1String("-m"))) {
-            options.memory = optionValue(args, i, QStringLiteral("--memory"));
-            if (options.memory.isEmpty())
-                throw TUsageError{QStringLiteral("the memory's file name is empty")};
-        } else if (!optionsEnded && (name == QLatin1String("--level") || arg == QLatin1String("-l"))) {
-            options.level = codingLevel(optionValue(args, i, QStringLiteral("--level")));
-        } else if (!optionsEnded && (name == QLatin1String("--top") || arg == QLatin1String("-n"))) {
-            const QString value = optionValue(args, i, QStringLiteral("--top"));
-            bool ok = false;
-            options.top = value.toInt(&ok);
-            if (!ok || options.top < 1 || options.top > kMaxTop)
-                throw TUsageError{
-                    QStringLiteral("invalid number of suggestions '%1' (1 to %2)").arg(value).arg(kMaxTop)};
-        } else if (!optionsEnded && arg.startsWith(u'-') && arg != QLatin1String("-")) {
-            throw TUsageError{QStringLiteral("unrecognized option '%1'").arg(arg)};
-        } else if (inputGiven) {
-            throw TUsageError{QStringLiteral("extra operand '%1'").arg(arg)};
-        } else {
-            options.input = arg;
-            inputGiven = true;
-        }
-    }
-    if (!options.help && !options.version && options.database.isEmpty())
-        throw TUsageError{QStringLiteral("missing --database FILE")};
-    return options;
-}
-
-// Opens the database and builds the coder; an empty optional after a message.
-std::unique_ptr<TTitleCoder> openCoder(const QString& path) {
-    try {
-        TSQLiteDatabase database(path);
-        if (!database.TableExists(QStringLiteral("occupation"))) {
-            writeError(QStringLiteral("%1: not a classification database (no occupation table)").arg(path));
-            return nullptr;
-        }
-        auto coder = std::make_unique<TTitleCoder>(database);
-        for (const QString& warning : coder->warnings())
-            writeError(QStringLiteral("warning: ") + warning);
-        return coder;
-    } catch (const Exception& e) {
-        writeError(QStringLiteral("%1: cannot read the database: %2").arg(path, e.Message()));
+// Opens the database and builds the coder; an empty pointer after a message.
+std::unique_ptr<TTitleCoder> openCoder(TSQLiteDatabase& database, const QString& path) {
+    if (!database.TableExists(QStringLiteral("occupation"))) {
+        writeError(QStringLiteral("%1: not a classification database (no occupation table)").arg(path));
         return nullptr;
     }
+    auto coder = std::make_unique<TTitleCoder>(database);
+    for (const QString& warning : coder->warnings())
+        writeError(QStringLiteral("warning: ") + warning);
+    return coder;
 }
 
-// The people's decisions a run puts first, read from a memory it never writes. A memory
-// that cannot be opened or read is reported once, and the titles are coded without it.
+// The people's decisions a run puts first, read from a memory it never writes, by every
+// coding thread in turn. A memory that cannot be opened or read is reported once, and the
+// titles are coded without it.
 class TRememberedCodes {
 public:
     TRememberedCodes(const QString& path, const TTitleCoder& coder) {
@@ -227,11 +51,13 @@ public:
     }
     // The title's remembered codes, none without a memory.
     std::vector<TMemoryEntry> lookup(const QString& title) {
+        const std::lock_guard lock(fLock);
         std::vector<TMemoryEntry> remembered;
         if (fMemory)
             use([&] { remembered = fMemory->lookup(title); });
         return remembered;
     }
+    // The classification's codes: a stale remembered code is left out.
     const QSet<QString>& knownCodes() const { return fKnownCodes; }
 
 private:
@@ -243,96 +69,317 @@ private:
             fMemory.reset();
         }
     }
+    std::mutex fLock;
     std::unique_ptr<TCodingMemory> fMemory;
-    QSet<QString> fKnownCodes; // the classification's: a stale remembered code is left out
+    QSet<QString> fKnownCodes;
+};
+
+// What a title gave: the coder's own first suggestion beside the suggestions written, the
+// memory's first.
+struct TTitleAnswer {
+    TCodingResult result;
+    std::optional<TCodeSuggestion> coderFirst;
 };
 
 // A title's suggestions, the memory's first, at most top of them.
-TCodingResult codeTitle(TTitleCoder& coder, TRememberedCodes& memory, const QString& title, int top) {
+TTitleAnswer codeTitle(TTitleCoder& coder, TRememberedCodes& memory, const QString& title, int top) {
     const std::vector<TMemoryEntry> remembered = memory.lookup(title);
     // The coder ranks as many more unit groups as the memory holds codes, so that a
     // remembered code it also suggests keeps the coder's score.
-    TCodingResult result = coder.code(title, top + static_cast<int>(remembered.size()));
+    TTitleAnswer answer{coder.code(title, top + static_cast<int>(remembered.size())), {}};
+    TCodingResult& result = answer.result;
+    if (!result.suggestions.empty())
+        answer.coderFirst = result.suggestions.front();
     applyMemory(result, remembered, memory.knownCodes());
     if (result.suggestions.size() > static_cast<size_t>(top))
         result.suggestions.resize(static_cast<size_t>(top));
-    return result;
+    return answer;
 }
 
-// The label column: what matched, or how often people decided the code.
-QString labelField(const TCodeSuggestion& suggestion) {
-    return suggestion.decided > 0 ? QStringLiteral("decided before (%1)").arg(suggestion.decided) : suggestion.label;
-}
+// A CSV record without its line end, to be followed by more fields.
+QByteArray csvFields(const QStringList& fields) { return csvLine(fields).chopped(2); }
 
-int codeTitles(const TOptions& options, TCheckedOutput& out) {
-    const auto coder = openCoder(options.database);
-    if (!coder)
-        return kExitUnreadable;
-    TRememberedCodes memory(options.memory, *coder);
-    TTitleReader reader(options.input, options.column);
-    if (!out.write(csvLine({"line", "input", "rank", "code", "unit_group", "score", "label", "flag"})))
-        return kExitUnwritable;
-    const bool complete =
-        reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList&) {
-            const QString number = QString::number(line);
-            TCodingResult result;
-            if (problem.isEmpty())
-                // As on the page: a tab, or a line break inside a quoted field, separates words.
-                result = codeTitle(*coder, memory, title.simplified(), options.top);
-            else
-                result = {TCodingResult::TStatus::Refused, problem, {}};
-            if (result.status == TCodingResult::TStatus::Refused)
-                writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName(), number, result.reason));
-            const QString flag = flagField(result.needsDetail, result.ambiguous, result.decidedDifferently);
-            QByteArray rows;
-            for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
-                const TCodeSuggestion& s = result.suggestions[rank];
-                rows += csvLine({number, title, QString::number(rank + 1), s.codeAt(options.level), s.unitGroup,
-                                 QString::number(s.score), labelField(s), flag});
-            }
-            if (result.suggestions.empty())
-                rows += csvLine({number, title, {}, {}, {}, {}, {}, {}});
-            if (!out.write(rows))
-                reader.stop();
-        });
-    if (!out.ok())
-        return kExitUnwritable;
-    if (!complete) {
-        writeError(reader.error());
-        return kExitUnreadable;
+// The English and Arabic titles of every code, read once, for any thread.
+class TCodeTitles {
+public:
+    explicit TCodeTitles(TSQLiteDatabase& database) {
+        const auto table = database.GetTable(QStringLiteral("select code, en_title, ar_title from occupation"));
+        for (; !table->Eof(); table->Next())
+            fTitles.insert(table->FieldAsString(0), {table->FieldAsString(1), table->FieldAsString(2)});
     }
-    return kExitDone;
-}
+    // The code's title in English and in Arabic, empty for a code the table lacks.
+    std::pair<QString, QString> of(const QString& code) const { return fTitles.value(code); }
+
+private:
+    QHash<QString, std::pair<QString, QString>> fTitles;
+};
+
+// How a run lays its rows out. Each output line is a row's part before its title's, one of
+// its title's parts, and the row's part after.
+class TRowLayout {
+public:
+    virtual ~TRowLayout() = default;
+    // The header line, the input's header (CSV) being known.
+    virtual QByteArray header(const QStringList& inputHeader) = 0;
+    // A row's own parts, before and after its title's.
+    virtual std::pair<QByteArray, QByteArray> rowParts(qint64 line, const QString& input,
+                                                       const QStringList& fields) = 0;
+    // A title's parts; on a coding thread.
+    virtual QByteArrayList titleParts(const TTitleAnswer& answer) const = 0;
+    // The title's part of a row without a title to code.
+    virtual QByteArray emptyPart() const = 0;
+    // What is said of the input once it has all been read.
+    virtual void reportEnd(const QString&) const {}
+};
+
+// For pipelines: a title's best unit groups, one line each, after its line and input.
+class TSuggestionRows final : public TRowLayout {
+public:
+    explicit TSuggestionRows(TCodingLevel level) : fLevel(level) {}
+
+    QByteArray header(const QStringList&) override {
+        return csvLine({"line", "input", "rank", "code", "unit_group", "score", "label", "flag"});
+    }
+    std::pair<QByteArray, QByteArray> rowParts(qint64 line, const QString& input, const QStringList&) override {
+        return {csvFields({QString::number(line), input}), {}};
+    }
+    QByteArrayList titleParts(const TTitleAnswer& answer) const override {
+        const TCodingResult& result = answer.result;
+        const QString flag = flagField(result.needsDetail, result.ambiguous, result.decidedDifferently);
+        QByteArrayList parts;
+        for (size_t rank = 0; rank < result.suggestions.size(); ++rank) {
+            const TCodeSuggestion& s = result.suggestions[rank];
+            parts.append(',' + csvFields({QString::number(rank + 1), s.codeAt(fLevel), s.unitGroup,
+                                          QString::number(s.score), labelField(s), flag}));
+        }
+        if (parts.isEmpty())
+            parts.append(emptyPart());
+        return parts;
+    }
+    QByteArray emptyPart() const override { return QByteArray(6, ','); }
+
+private:
+    const TCodingLevel fLevel;
+};
+
+// For spreadsheets: each row of a CSV file whole, with Velmora's columns after its own.
+class TKeptColumns final : public TRowLayout {
+public:
+    TKeptColumns(TSQLiteDatabase& database, TCodingLevel level, std::optional<int> reviewBelow)
+        : fTitles(database), fLevel(level), fReviewBelow(reviewBelow) {}
+
+    QByteArray header(const QStringList& inputHeader) override {
+        fSaved.emplace(inputHeader);
+        fWidth = fSaved->inputFields(inputHeader).size();
+        QStringList names = fSaved->inputFields(inputHeader);
+        for (const TSavedColumn column : columns())
+            names.append(kSavedColumnNames[column]);
+        return csvLine(names);
+    }
+    std::pair<QByteArray, QByteArray> rowParts(qint64 line, const QString&, const QStringList& fields) override {
+        QStringList own = fSaved->inputFields(fields);
+        const QStringList extra = own.mid(fWidth);
+        own.resize(fWidth);
+        if (!extra.isEmpty())
+            widerRow(line);
+        return {csvFields(own), extra.isEmpty() ? QByteArray() : ',' + csvFields(extra)};
+    }
+    QByteArrayList titleParts(const TTitleAnswer& answer) const override { return {part(answer)}; }
+    QByteArray emptyPart() const override { return part({}); }
+
+    // Where rows had more fields than the header: said once, with the first line.
+    void reportEnd(const QString& input) const override {
+        if (fWiderRows > 0)
+            writeError(QStringLiteral("warning: %1: rows with more fields than the header: %2 (the first at line %3); "
+                                      "their fields past the header's follow Velmora's columns")
+                           .arg(input)
+                           .arg(fWiderRows)
+                           .arg(fFirstWiderLine));
+    }
+
+private:
+    std::vector<TSavedColumn> columns() const {
+        std::vector<TSavedColumn> all{svCode,        svUnitGroup, svUnitGroupTitleEnglish, svUnitGroupTitleArabic,
+                                      svTitleEnglish, svTitleArabic, svScore, svLabel, svFlag, svCoderCode,
+                                      svDecidedBy};
+        if (fReviewBelow)
+            all.push_back(svReview);
+        return all;
+    }
+    void widerRow(qint64 line) {
+        if (fWiderRows++ == 0)
+            fFirstWiderLine = line;
+    }
+    QByteArray part(const TTitleAnswer& answer) const {
+        const TCodingResult& result = answer.result;
+        const TCodeSuggestion* first = result.suggestions.empty() ? nullptr : &result.suggestions.front();
+        QString fields[svColumns];
+        if (first) {
+            const QString code = first->codeAt(fLevel);
+            std::tie(fields[svUnitGroupTitleEnglish], fields[svUnitGroupTitleArabic]) = fTitles.of(first->unitGroup);
+            std::tie(fields[svTitleEnglish], fields[svTitleArabic]) = fTitles.of(code);
+            fields[svCode] = code;
+            fields[svUnitGroup] = first->unitGroup;
+            fields[svScore] = QString::number(first->score);
+            fields[svLabel] = labelField(*first);
+            fields[svDecidedBy] = first->decided > 0 ? QStringLiteral("memory") : QStringLiteral("coder");
+        }
+        if (answer.coderFirst)
+            fields[svCoderCode] = answer.coderFirst->codeAt(fLevel);
+        fields[svFlag] = flagField(result.needsDetail, result.ambiguous, result.decidedDifferently);
+        if (fReviewBelow && reviewNeeded(first != nullptr, first ? first->score : -1, first && first->decided > 0,
+                                         result.needsDetail || result.ambiguous || result.decidedDifferently,
+                                         *fReviewBelow))
+            fields[svReview] = QStringLiteral("review");
+        QStringList written;
+        for (const TSavedColumn column : columns())
+            written.append(fields[column]);
+        return ',' + csvFields(written);
+    }
+
+    const TCodeTitles fTitles;
+    const TCodingLevel fLevel;
+    const std::optional<int> fReviewBelow;
+    std::optional<TSavedColumns> fSaved;
+    qsizetype fWidth = 0;
+    qint64 fWiderRows = 0;
+    qint64 fFirstWiderLine = 0;
+};
+
+// One run: the database, the input, the output.
+class TCodingRun {
+public:
+    TCodingRun(const TCodeOptions& options, TCodeOutput& out) : fOptions(options), fOut(out) {}
+
+    int run() {
+        TSQLiteDatabase database(fOptions.database);
+        const auto coder = openCoder(database, fOptions.database);
+        if (!coder)
+            return kExitUnreadable;
+        TRememberedCodes memory(fOptions.memory, *coder);
+        const std::unique_ptr<TRowLayout> layout =
+            fOptions.suggestionRows()
+                ? std::unique_ptr<TRowLayout>(std::make_unique<TSuggestionRows>(fOptions.level))
+                : std::make_unique<TKeptColumns>(database, fOptions.level, fOptions.reviewBelow);
+        if (!fOut.open(fOptions.output, false))
+            return kExitUnwritable;
+        TTitleReader reader(fOptions.input, fOptions.column);
+        reader.setLegacyWithoutMark(true);
+        // reader.setEncoding(fOptions.encoding);
+        // reader.setDelimiter(fOptions.delimiter);
+        // reader.setFilesAndPipesOnly(true);
+        TCodeProgress progress(reader, fOptions.input);
+        TStreamCoder stream(*coder, {fOptions.threads(),
+                                     [&](TTitleCoder& threadCoder, const QString& title) {
+                                         return layout->titleParts(
+                                             codeTitle(threadCoder, memory, title, fOptions.suggestions()));
+                                     },
+                                     [&](const QByteArray& before, const TCodedTitle* title, const QByteArray& after) {
+                                         return writeRow(before, title ? title->parts : QByteArrayList{layout->emptyPart()},
+                                                         after);
+                                     }});
+        reader.setOnIdle([&] {
+            // Nothing more has come: whoever waits on the rows gets them now.
+            stream.finish();
+            fOut.flush();
+        });
+        const bool complete = reader.read([&](qint64 line, const QString& title, const QString& problem,
+                                              const QStringList& fields) {
+            writeHeader(*layout, reader);
+            const auto [before, after] = layout->rowParts(line, title, fields);
+            // As on the page: a tab, or a line break inside a quoted field, separates words.
+            const QString text = title.simplified();
+            const QString refusal = problem.isEmpty() ? TTitleCoder::refusal(text) : problem;
+            if (!refusal.isEmpty()) {
+                ++fRefused;
+                writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName()).arg(line).arg(refusal));
+            }
+            ++fRows;
+            if (!stream.submit(before, refusal.isEmpty() ? text : QString(), after))
+                reader.stop();
+            progress.update(fRows);
+        });
+        stream.finish();
+        progress.finish();
+        if (!fOut.ok())
+            return fOut.readerGone() ? kExitDone : kExitUnwritable;
+        if (!complete) {
+            fOut.flush(); // the rows before the fault stand; a file is left as it was
+            writeError(reader.error());
+            return kExitUnreadable;
+        }
+        writeHeader(*layout, reader);
+        layout->reportEnd(reader.displayName());
+        if (fRows == 0 && !fOptions.column.isEmpty())
+            writeError(QStringLiteral("warning: %1: the file has a header and no rows").arg(reader.displayName()));
+        if (!fOut.commit())
+            return fOut.readerGone() ? kExitDone : kExitUnwritable;
+        if (fRefused > 0) {
+            writeError(QStringLiteral("lines refused: %1 of %2").arg(fRefused).arg(fRows));
+            return kExitRefused;
+        }
+        return kExitDone;
+    }
+
+private:
+    // The header goes out with the first row, or at the end: once the input is known to be readable.
+    void writeHeader(TRowLayout& layout, const TTitleReader& reader) {
+        if (std::exchange(fHeaderWritten, true))
+            return;
+        if (fOptions.byteOrderMark || !fOptions.output.isEmpty())
+            fOut.write("\xEF\xBB\xBF");
+        if (fOptions.header)
+            fOut.write(layout.header(reader.header()));
+        else
+            layout.header(reader.header());
+    }
+    bool writeRow(const QByteArray& before, const QByteArrayList& parts, const QByteArray& after) {
+        for (const QByteArray& part : parts)
+            if (!fOut.write(before + part + after + "\r\n"))
+                return false;
+        return true;
+    }
+
+    const TCodeOptions& fOptions;
+    TCodeOutput& fOut;
+    bool fHeaderWritten = false;
+    qint64 fRows = 0;
+    qint64 fRefused = 0;
+};
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A reader of the output that goes away (| head) ends the run through a failed write,
+    // quietly, rather than through the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
-    TOptions options;
+    TCodeOptions options;
     try {
-        options = parseArguments(args);
+        options = parseCodeOptions(args);
     } catch (const TUsageError& e) {
         writeError(e.message);
-        writeError(QStringLiteral("usage: ") + QLatin1String(kUsage));
+        writeError(QStringLiteral("usage: ") + QLatin1String(kCodeUsage));
         std::fprintf(stderr, "Try 'velmora-code --help' for more information.\n");
         return kExitUsage;
     }
-    TCheckedOutput out;
+    TCodeOutput out;
     int status = kExitDone;
-    if (options.help) {
-        out.write(QByteArray("Usage: ") + kUsage + '\n' + kHelp);
-    } else if (options.version) {
-        out.write(QByteArrayLiteral("velmora-code (Velmora) " VELMORA_VERSION "\n"));
-    } else {
-        try {
-            status = codeTitles(options, out);
-        } catch (const Exception& e) {
-            writeError(e.Message());
-            status = kExitUnreadable;
-        }
+    if (options.help || options.version) {
+        out.write(options.help ? QByteArray("Usage: ") + kCodeUsage + '\n' + kCodeHelp
+                               : QByteArrayLiteral("velmora-code (Velmora) " VELMORA_VERSION "\n"));
+        return out.commit() || out.readerGone() ? kExitDone : kExitUnwritable;
     }
-    // A write the system takes in but cannot complete shows only when the output is closed.
-    return (out.close() || status != kExitDone) ? status : kExitUnwritable;
+    try {
+        status = TCodingRun(options, out).run();
+    } catch (const ESQLiteException& e) {
+        writeError(QStringLiteral("%1: cannot read the database: %2").arg(options.database, e.Message()));
+        status = kExitUnreadable;
+    } catch (const Exception& e) {
+        writeError(e.Message());
+        status = kExitUnreadable;
+    }
+    return status;
 }

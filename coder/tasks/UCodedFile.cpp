@@ -47,6 +47,14 @@ QString flagField(bool needsDetail, bool ambiguous, bool decidedDifferently) {
     return flags.join(u' ');
 }
 
+QString labelField(const TCodeSuggestion& suggestion) {
+    return suggestion.decided > 0 ? QStringLiteral("decided before (%1)").arg(suggestion.decided) : suggestion.label;
+}
+
+bool reviewNeeded(bool coded, int score, bool remembered, bool flagged, int threshold) {
+    return !coded || (score < threshold && !remembered) || flagged;
+}
+
 QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows,
                      const std::function<QStringList(qint64 row)>& fieldsOf) {
     QSaveFile file(path);
@@ -61,10 +69,18 @@ QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows
     return {};
 }
 
-const std::array<QString, svColumns> kSavedColumnNames{
-    QStringLiteral("velmora_code"),       QStringLiteral("velmora_unit_group"), QStringLiteral("velmora_title_en"),
-    QStringLiteral("velmora_title_ar"),   QStringLiteral("velmora_score"),      QStringLiteral("velmora_flag"),
-    QStringLiteral("velmora_coder_code"), QStringLiteral("velmora_decided_by"), QStringLiteral("velmora_review")};
+const std::array<QString, svColumns> kSavedColumnNames{QStringLiteral("velmora_code"),
+                                                       QStringLiteral("velmora_unit_group"),
+                                                       QStringLiteral("velmora_unit_group_title_en"),
+                                                       QStringLiteral("velmora_unit_group_title_ar"),
+                                                       QStringLiteral("velmora_title_en"),
+                                                       QStringLiteral("velmora_title_ar"),
+                                                       QStringLiteral("velmora_score"),
+                                                       QStringLiteral("velmora_label"),
+                                                       QStringLiteral("velmora_flag"),
+                                                       QStringLiteral("velmora_coder_code"),
+                                                       QStringLiteral("velmora_decided_by"),
+                                                       QStringLiteral("velmora_review")};
 
 TSavedColumns::TSavedColumns(const QStringList& header) {
     fIndex.fill(-1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "coder/UTitleCoder.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,6 +18,15 @@ QByteArray csvLine(const QStringList& fields);
 // memory holds more than one code for the title), separated by a space, or empty.
 QString flagField(bool needsDetail, bool ambiguous, bool decidedDifferently = false);
 
+// What a suggestion's label column holds: the title, alternative title or example that
+// matched, or "decided before (N)" for a code people decided N times (a coding memory).
+QString labelField(const TCodeSuggestion& suggestion);
+
+// Whether a person should look at a code the coder or a memory chose: none chosen, a
+// chance below the threshold (a code people decided before needs none), or a title
+// flagged as vague, ambiguous or decided differently.
+bool reviewNeeded(bool coded, int score, bool remembered, bool flagged, int threshold);
+
 // Writes a table as CSV (RFC 4180: fields quoted where they need it, lines ending CR LF)
 // in UTF-8 with a byte-order mark, so that spreadsheet programs show Arabic. The table
 // goes to a temporary file beside path that replaces path only once it is complete.
@@ -26,12 +37,15 @@ QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows
 // Velmora's own columns of a saved coded file, after the input's, under names no input
 // column is likely to have and the same whatever the interface language.
 enum TSavedColumn {
-    svCode,         // the code chosen
-    svUnitGroup,    // its unit group
-    svTitleEnglish, // the chosen code's title in English
-    svTitleArabic,  // and in Arabic
-    svScore,        // the chosen unit group's chance, empty for none
-    svFlag,         // flagField()
+    svCode,                  // the code chosen
+    svUnitGroup,             // its unit group
+    svUnitGroupTitleEnglish, // the unit group's title in English
+    svUnitGroupTitleArabic,  // and in Arabic
+    svTitleEnglish,          // the chosen code's title in English
+    svTitleArabic,           // and in Arabic
+    svScore,                 // the chosen unit group's chance, empty for none
+    svLabel,                 // labelField() of the coder's or the memory's code chosen
+    svFlag,                  // flagField()
     svCoderCode,    // the coder's first code, kept when a person chose another
     svDecidedBy,    // "coder", "person", or empty for a row without a code
     svReview,       // "review" for a row marked for review

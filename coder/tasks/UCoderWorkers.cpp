@@ -338,8 +338,9 @@ private:
             fAmend(title, result);
         auto coding = std::make_shared<TTitleCoding>();
         coding->suggestions = std::move(result.suggestions);
-        for (TCodeSuggestion& suggestion : coding->suggestions)
-            suggestion.label = QString();
+        // Only the first's label may be saved: it is the code a row keeps unless a person chooses.
+        for (size_t at = 1; at < coding->suggestions.size(); ++at)
+            coding->suggestions[at].label = QString();
         coding->needsDetail = result.needsDetail;
         coding->ambiguous = result.ambiguous;
         coding->decidedDifferently = result.decidedDifferently;

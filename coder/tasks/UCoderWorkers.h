@@ -70,7 +70,8 @@ private:
 // What the coder found for one distinct title of a file, shared by every row with that
 // title: coded once however often it repeats.
 struct TTitleCoding {
-    // Unit groups, best first, without their labels: only what the page shows is kept.
+    // Unit groups, best first, with the first one's label only: only what the page shows
+    // and saves is kept.
     std::vector<TCodeSuggestion> suggestions;
     bool needsDetail = false; // the flags of TCodingResult
     bool ambiguous = false;

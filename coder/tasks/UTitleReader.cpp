@@ -156,6 +156,11 @@ bool TTitleReader::waitForInput() const {
     }
 }
 
+bool TTitleReader::inputWaiting() const {
+    pollfd input{fFile.handle(), POLLIN, 0};
+    return ::poll(&input, 1, 0) != 0;
+}
+
 bool TTitleReader::read(const TVisitor& visit) {
     if (!open())
         return false;
@@ -164,6 +169,8 @@ bool TTitleReader::read(const TVisitor& visit) {
     // its line is in.
     QByteArray chunk(kChunk, Qt::Uninitialized);
     while (!ended()) {
+        if (fOnIdle && !inputWaiting())
+            fOnIdle();
         if (!waitForInput())
             return true;
         ssize_t length;
@@ -200,6 +207,7 @@ void TTitleReader::begin(const TVisitor& visit) {
 bool TTitleReader::feed(QByteArrayView bytes) {
     if (ended())
         return false;
+    fBytesRead += bytes.size();
     if (fEncodingKnown) {
         takeDecoded(bytes);
     } else {

@@ -51,6 +51,10 @@ public:
     // true, as after stop().
     void setCancelFlag(const std::atomic<bool>* cancelled) { fCancelled = cancelled; }
 
+    // Called by read() on the reading thread before it waits for input that has not come
+    // yet: a pipeline's reader may want what the lines so far gave.
+    void setOnIdle(std::function<void()> onIdle) { fOnIdle = std::move(onIdle); }
+
     // Visits every title in order. Returns false, with error() set, when the input
     // cannot be opened or read to its end.
     bool read(const TVisitor& visit);
@@ -71,12 +75,15 @@ public:
     QString displayName() const;
     // The bytes held for a line or record not yet ended.
     qsizetype heldBytes() const;
+    // The bytes of the input taken in so far.
+    qint64 bytesRead() const { return fBytesRead; }
 
 private:
     enum class TEncoding { Utf8, Utf16LE, Utf16BE };
 
     bool open();
     bool waitForInput() const;
+    bool inputWaiting() const;
     bool ended() const { return fStopped || !fError.isEmpty(); }
     void decideEncoding(bool atEnd);
     void takeDecoded(QByteArrayView bytes);
@@ -108,6 +115,8 @@ private:
     bool fStopped = false;
     bool fRegularFileOnly = false;
     const std::atomic<bool>* fCancelled = nullptr;
+    std::function<void()> fOnIdle;
+    qint64 fBytesRead = 0;
 
     // The encoding, decided on the first bytes (fStart) and any byte-order mark.
     bool fEncodingKnown = false;
