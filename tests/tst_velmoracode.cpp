@@ -363,22 +363,27 @@ private slots:
             return QByteArray("velmora-code: (standard input)") + message + '\n';
         };
         QTest::newRow("CSV: a quote left open") << csv << QByteArray("id,title\n1,\"cook\n2,cook\n") << TOutput::Pipe
-                                                << 1 << stdinSays(", line 2: a quoted field is not closed") << QByteArray(); // nothing before the input is known to be readable
+                                                << 1 << stdinSays(", line 2: a quoted field is not closed")
+                                                << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("CSV: text after a closing quote")
             << csv << QByteArray("id,title\n1,\"cook\"x\n2,cook\n") << TOutput::Pipe << 1
-            << stdinSays(", line 2: the quotes of a field are not balanced") << QByteArray(); // nothing before the input is known to be readable
+            << stdinSays(", line 2: the quotes of a field are not balanced")
+            << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("CSV: a column named twice")
             << csv << QByteArray("title,title\ncook,cook\n") << TOutput::Pipe << 1
-            << stdinSays(", line 1: the header names the column \"title\" twice") << QByteArray(); // nothing before the input is known to be readable
+            << stdinSays(", line 1: the header names the column \"title\" twice")
+            << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("CSV: blanks kept in the output, folded for coding")
             << csv << QByteArray("id,title\n1,\tcook \n") << TOutput::Pipe << 0 << QByteArray()
             << header + "1,\"\tcook \",1,5120012,5120,#,Cook,\r\n";
         QTest::newRow("UTF-16 without a byte-order mark")
             << coding << QByteArray("c\0o\0o\0k\0\n\0", 10) << TOutput::Pipe << 1
-            << stdinSays(": the file looks like UTF-16 text without a byte-order mark; save it as UTF-8") << QByteArray(); // nothing before the input is known to be readable
+            << stdinSays(": the file looks like UTF-16 text without a byte-order mark; save it as UTF-8")
+            << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("UTF-32 with a byte-order mark")
             << coding << QByteArray("\xFF\xFE\0\0c\0\0\0\n\0\0\0", 12) << TOutput::Pipe << 1
-            << stdinSays(": the file is UTF-32 text; save it as UTF-8") << QByteArray(); // nothing before the input is known to be readable
+            << stdinSays(": the file is UTF-32 text; save it as UTF-8")
+            << QByteArray(); // nothing before the input is known to be readable
         QTest::newRow("lone CR line ends") << coding << QByteArray("cook\rcook\r") << TOutput::Pipe << 0 << QByteArray()
                                            << cook + "2,cook,1,5120012,5120,#,Cook,\r\n";
         QTest::newRow("a character cut off at the end")

@@ -851,9 +851,9 @@ void TCodeTitlesPage::btnCancelCodingClick() {
 // Reviewing.
 
 bool TCodeTitlesPage::needsReview(const TCodedRow& row) const {
-    return !row.byPerson && reviewNeeded(!row.code.isEmpty(), row.score, rememberedCode(row),
-                                         flagged(row) || (row.coding && row.coding->decidedDifferently),
-                                         edtReviewThreshold->value());
+    return !row.byPerson &&
+           reviewNeeded(!row.code.isEmpty(), row.score, rememberedCode(row),
+                        flagged(row) || (row.coding && row.coding->decidedDifferently), edtReviewThreshold->value());
 }
 
 void TCodeTitlesPage::updateReview() {

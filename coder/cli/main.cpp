@@ -199,8 +199,16 @@ public:
 
 private:
     std::vector<TSavedColumn> columns() const {
-        std::vector<TSavedColumn> all{svCode,        svUnitGroup, svUnitGroupTitleEnglish, svUnitGroupTitleArabic,
-                                      svTitleEnglish, svTitleArabic, svScore, svLabel, svFlag, svCoderCode,
+        std::vector<TSavedColumn> all{svCode,
+                                      svUnitGroup,
+                                      svUnitGroupTitleEnglish,
+                                      svUnitGroupTitleArabic,
+                                      svTitleEnglish,
+                                      svTitleArabic,
+                                      svScore,
+                                      svLabel,
+                                      svFlag,
+                                      svCoderCode,
                                       svDecidedBy};
         if (fReviewBelow)
             all.push_back(svReview);
@@ -227,9 +235,9 @@ private:
         if (answer.coderFirst)
             fields[svCoderCode] = answer.coderFirst->codeAt(fLevel);
         fields[svFlag] = flagField(result.needsDetail, result.ambiguous, result.decidedDifferently);
-        if (fReviewBelow && reviewNeeded(first != nullptr, first ? first->score : -1, first && first->decided > 0,
-                                         result.needsDetail || result.ambiguous || result.decidedDifferently,
-                                         *fReviewBelow))
+        if (fReviewBelow &&
+            reviewNeeded(first != nullptr, first ? first->score : -1, first && first->decided > 0,
+                         result.needsDetail || result.ambiguous || result.decidedDifferently, *fReviewBelow))
             fields[svReview] = QStringLiteral("review");
         QStringList written;
         for (const TSavedColumn column : columns())
@@ -258,9 +266,8 @@ public:
             return kExitUnreadable;
         TRememberedCodes memory(fOptions.memory, *coder);
         const std::unique_ptr<TRowLayout> layout =
-            fOptions.suggestionRows()
-                ? std::unique_ptr<TRowLayout>(std::make_unique<TSuggestionRows>(fOptions.level))
-                : std::make_unique<TKeptColumns>(database, fOptions.level, fOptions.reviewBelow);
+            fOptions.suggestionRows() ? std::unique_ptr<TRowLayout>(std::make_unique<TSuggestionRows>(fOptions.level))
+                                      : std::make_unique<TKeptColumns>(database, fOptions.level, fOptions.reviewBelow);
         if (!fOut.open(fOptions.output, false))
             return kExitUnwritable;
         TTitleReader reader(fOptions.input, fOptions.column);
@@ -269,36 +276,35 @@ public:
         // reader.setDelimiter(fOptions.delimiter);
         // reader.setFilesAndPipesOnly(true);
         TCodeProgress progress(reader, fOptions.input);
-        TStreamCoder stream(*coder, {fOptions.threads(),
-                                     [&](TTitleCoder& threadCoder, const QString& title) {
-                                         return layout->titleParts(
-                                             codeTitle(threadCoder, memory, title, fOptions.suggestions()));
-                                     },
-                                     [&](const QByteArray& before, const TCodedTitle* title, const QByteArray& after) {
-                                         return writeRow(before, title ? title->parts : QByteArrayList{layout->emptyPart()},
-                                                         after);
-                                     }});
+        TStreamCoder stream(
+            *coder, {fOptions.threads(),
+                     [&](TTitleCoder& threadCoder, const QString& title) {
+                         return layout->titleParts(codeTitle(threadCoder, memory, title, fOptions.suggestions()));
+                     },
+                     [&](const QByteArray& before, const TCodedTitle* title, const QByteArray& after) {
+                         return writeRow(before, title ? title->parts : QByteArrayList{layout->emptyPart()}, after);
+                     }});
         reader.setOnIdle([&] {
             // Nothing more has come: whoever waits on the rows gets them now.
             stream.finish();
             fOut.flush();
         });
-        const bool complete = reader.read([&](qint64 line, const QString& title, const QString& problem,
-                                              const QStringList& fields) {
-            writeHeader(*layout, reader);
-            const auto [before, after] = layout->rowParts(line, title, fields);
-            // As on the page: a tab, or a line break inside a quoted field, separates words.
-            const QString text = title.simplified();
-            const QString refusal = problem.isEmpty() ? TTitleCoder::refusal(text) : problem;
-            if (!refusal.isEmpty()) {
-                ++fRefused;
-                writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName()).arg(line).arg(refusal));
-            }
-            ++fRows;
-            if (!stream.submit(before, refusal.isEmpty() ? text : QString(), after))
-                reader.stop();
-            progress.update(fRows);
-        });
+        const bool complete =
+            reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList& fields) {
+                writeHeader(*layout, reader);
+                const auto [before, after] = layout->rowParts(line, title, fields);
+                // As on the page: a tab, or a line break inside a quoted field, separates words.
+                const QString text = title.simplified();
+                const QString refusal = problem.isEmpty() ? TTitleCoder::refusal(text) : problem;
+                if (!refusal.isEmpty()) {
+                    ++fRefused;
+                    writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName()).arg(line).arg(refusal));
+                }
+                ++fRows;
+                if (!stream.submit(before, refusal.isEmpty() ? text : QString(), after))
+                    reader.stop();
+                progress.update(fRows);
+            });
         stream.finish();
         progress.finish();
         if (!fOut.ok())

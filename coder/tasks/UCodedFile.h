@@ -46,9 +46,9 @@ enum TSavedColumn {
     svScore,                 // the chosen unit group's chance, empty for none
     svLabel,                 // labelField() of the coder's or the memory's code chosen
     svFlag,                  // flagField()
-    svCoderCode,    // the coder's first code, kept when a person chose another
-    svDecidedBy,    // "coder", "person", or empty for a row without a code
-    svReview,       // "review" for a row marked for review
+    svCoderCode,             // the coder's first code, kept when a person chose another
+    svDecidedBy,             // "coder", "person", or empty for a row without a code
+    svReview,                // "review" for a row marked for review
     svColumns
 };
 extern const std::array<QString, svColumns> kSavedColumnNames; // velmora_code, …

@@ -86,8 +86,8 @@ private:
     TStreamCoder& fOwner;
     TTitleCoder& fCoder;
     const std::unique_ptr<TTitleCoder> fOwnCoder; // a copy for a thread after the first
-    std::deque<std::shared_ptr<TPending>> fInbox;  // under the hand-off state's lock
-    std::atomic<int> fQueued = 0;                  // posted and not yet coded
+    std::deque<std::shared_ptr<TPending>> fInbox; // under the hand-off state's lock
+    std::atomic<int> fQueued = 0;                 // posted and not yet coded
 };
 
 TStreamCoder::TStreamCoder(TTitleCoder& coder, TSetup setup) : fSetup(std::move(setup)) {
