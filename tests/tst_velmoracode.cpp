@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -583,6 +585,46 @@ private slots:
         QVERIFY2(result.err.startsWith("velmora-code: warning: ") && result.err.contains(path.toUtf8()) &&
                      result.err.endsWith("; the titles are coded without the memory\n") && result.err.count('\n') == 1,
                  result.err);
+    }
+
+    // The README's recipe for a file too large for one machine: split, coded in parallel
+    // and joined, it gives byte for byte what one run gives.
+    void splitAndJoinIsOneRun() {
+        QFile readme(QStringLiteral(VELMORA_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype section = text.indexOf(QStringLiteral("**A file larger than one machine should code.**"));
+        const qsizetype begin = text.indexOf(QStringLiteral("```sh\n"), section) + 6;
+        QVERIFY(section > 0 && begin > section);
+        QString recipe = text.mid(begin, text.indexOf(QStringLiteral("```"), begin) - begin);
+        QVERIFY(recipe.contains(QStringLiteral("--lines=500000")));
+        recipe.replace(QStringLiteral("--lines=500000"), QStringLiteral("--lines=7")); // several parts
+
+        const QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("data/database")));
+        QVERIFY(QFile::copy(fFixture.path(), folder.filePath(QStringLiteral("data/database/KAVDB"))));
+        QByteArray census = "id,title,region\r\n";
+        const QList<QByteArray> titles{"cook", "\"Accountant, chartered\"", "سائق شاحنه", "zzzz", "", "COOK"};
+        for (int row = 0; row < 40; ++row)
+            census += QByteArray::number(row) + ',' + titles[row % titles.size()] + ",north\r\n";
+        QFile input(folder.filePath(QStringLiteral("census.csv")));
+        QVERIFY(input.open(QIODevice::WriteOnly) && input.write(census) == census.size());
+        input.close();
+
+        QProcess shell;
+        shell.setWorkingDirectory(folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(VELMORA_CODE_PROGRAM)).path() + u':' +
+                                                       environment.value(QStringLiteral("PATH")));
+        shell.setProcessEnvironment(environment);
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-ec"), recipe});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 0);
+        QVERIFY(QDir(folder.path()).entryList({QStringLiteral("rows.*.coded")}).size() > 1);
+
+        const TRun whole = run({"-d", fFixture.path(), "-c", "title", "--bom", input.fileName()});
+        QCOMPARE(whole.exitCode, 4); // the empty titles
+        QCOMPARE(fileBytes(folder.filePath(QStringLiteral("coded.csv"))), whole.out);
     }
 
     void helpAndVersion() {
