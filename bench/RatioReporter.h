@@ -28,6 +28,10 @@ public:
         std::string baseline;
     };
 
+    // A bench that runs the program in a child process reports the child's CPU
+    // milliseconds in this counter; its figures read CPU time from it, not from the bench's own.
+    static constexpr const char* kChildCpuCounter = "child_cpu_ms";
+
     explicit TRatioReporter(TRatios ratios, std::vector<TFigure> figures = {})
         : fRatios(std::move(ratios)), fFigures(std::move(figures)) {}
 
@@ -74,7 +78,9 @@ private:
         const auto iterations = static_cast<double>(run.iterations);
         TSeries& times = fSeries[name];
         times.wall[run.repetition_index] = run.real_accumulated_time * 1e3 / iterations;
-        times.cpu[run.repetition_index] = run.cpu_accumulated_time * 1e3 / iterations;
+        const auto childCpu = run.counters.find(kChildCpuCounter);
+        times.cpu[run.repetition_index] =
+            childCpu != run.counters.end() ? childCpu->second.value : run.cpu_accumulated_time * 1e3 / iterations;
         for (const auto& [counter, value] : run.counters) {
             TSeries& series = fSeries[name + ":" + counter];
             series.wall[run.repetition_index] = value.value;
