@@ -66,8 +66,8 @@ struct TFileRun {
 // The coder's answer for a title alone, as a file row keeps it.
 TTitleCoding codingAlone(TTitleCoder& coder, const QString& title) {
     TCodingResult result = coder.code(title.simplified(), TFileCoder::kSuggestions);
-    for (TCodeSuggestion& suggestion : result.suggestions)
-        suggestion.label.clear();
+    for (size_t at = 1; at < result.suggestions.size(); ++at)
+        result.suggestions[at].label.clear(); // only the first's is kept, to be saved
     return {result.suggestions, result.needsDetail, result.ambiguous};
 }
 
@@ -235,8 +235,12 @@ private slots:
         // A saved row: its id and title, then code, score, coder's code and who decided.
         const auto row = [](const char* id, const char* title, const char* code, const char* score,
                             const char* coderCode, const char* decidedBy) {
-            return QByteArray(id) + ',' + title + ',' + code + ",,,," + score + ",," + coderCode + ',' + decidedBy +
-                   ",\n";
+            QStringList columns(svColumns);
+            columns[svCode] = QString::fromUtf8(code);
+            columns[svScore] = QString::fromUtf8(score);
+            columns[svCoderCode] = QString::fromUtf8(coderCode);
+            columns[svDecidedBy] = QString::fromUtf8(decidedBy);
+            return QByteArray(id) + ',' + title + ',' + columns.join(u',').toUtf8() + '\n';
         };
         const QStringList header{"id", "title"};
         QTest::newRow("a person's decision restored")

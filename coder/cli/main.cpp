@@ -6,6 +6,7 @@
 #include "coder/cli/UCodeOutput.h"
 #include "coder/cli/UCodeProgress.h"
 #include "coder/tasks/UCodedFile.h"
+#include "coder/tasks/UCoderWorkers.h"
 #include "coder/tasks/UCodingMemory.h"
 #include "coder/tasks/UStreamCoder.h"
 #include "coder/tasks/UTitleReader.h"
@@ -13,9 +14,11 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -114,6 +117,14 @@ private:
     QHash<QString, std::pair<QString, QString>> fTitles;
 };
 
+// A row's own parts of its output lines, before and after its title's; and, for a row a
+// person decided before, its decision in place of a title's part.
+struct TRowParts {
+    QByteArray before;
+    QByteArray after;
+    std::optional<QByteArray> decided;
+};
+
 // How a run lays its rows out. Each output line is a row's part before its title's, one of
 // its title's parts, and the row's part after.
 class TRowLayout {
@@ -122,8 +133,7 @@ public:
     // The header line, the input's header (CSV) being known.
     virtual QByteArray header(const QStringList& inputHeader) = 0;
     // A row's own parts, before and after its title's.
-    virtual std::pair<QByteArray, QByteArray> rowParts(qint64 line, const QString& input,
-                                                       const QStringList& fields) = 0;
+    virtual TRowParts rowParts(qint64 line, const QString& input, const QStringList& fields) = 0;
     // A title's parts; on a coding thread.
     virtual QByteArrayList titleParts(const TTitleAnswer& answer) const = 0;
     // The title's part of a row without a title to code.
@@ -140,8 +150,8 @@ public:
     QByteArray header(const QStringList&) override {
         return csvLine({"line", "input", "rank", "code", "unit_group", "score", "label", "flag"});
     }
-    std::pair<QByteArray, QByteArray> rowParts(qint64 line, const QString& input, const QStringList&) override {
-        return {csvFields({QString::number(line), input}), {}};
+    TRowParts rowParts(qint64 line, const QString& input, const QStringList&) override {
+        return {csvFields({QString::number(line), input}), {}, {}};
     }
     QByteArrayList titleParts(const TTitleAnswer& answer) const override {
         const TCodingResult& result = answer.result;
@@ -163,32 +173,42 @@ private:
 };
 
 // For spreadsheets: each row of a CSV file whole, with Velmora's columns after its own.
+// Velmora's columns from an earlier run are replaced, and a person's decisions in them kept.
 class TKeptColumns final : public TRowLayout {
 public:
-    TKeptColumns(TSQLiteDatabase& database, TCodingLevel level, std::optional<int> reviewBelow)
-        : fTitles(database), fLevel(level), fReviewBelow(reviewBelow) {}
+    TKeptColumns(TSQLiteDatabase& database, const TTitleCoder& coder, TCodingLevel level,
+                 std::optional<int> reviewBelow)
+        : fTitles(database), fKnownCodes(coder.codes()), fLevel(level), fReviewBelow(reviewBelow) {}
 
     QByteArray header(const QStringList& inputHeader) override {
-        fSaved.emplace(inputHeader);
-        fWidth = fSaved->inputFields(inputHeader).size();
-        QStringList names = fSaved->inputFields(inputHeader);
+        fDecisions.emplace(inputHeader, fKnownCodes);
+        QStringList names = fDecisions->inputHeader();
+        fWidth = names.size();
         for (const TSavedColumn column : columns())
             names.append(kSavedColumnNames[column]);
         return csvLine(names);
     }
-    std::pair<QByteArray, QByteArray> rowParts(qint64 line, const QString&, const QStringList& fields) override {
-        QStringList own = fSaved->inputFields(fields);
+    TRowParts rowParts(qint64 line, const QString& input, const QStringList& fields) override {
+        TCodedRow row;
+        row.line = line;
+        row.fields = fields;
+        row.input = input;
+        const bool decided = fDecisions->restore(row);
+        QStringList& own = row.fields;
         const QStringList extra = own.mid(fWidth);
         own.resize(fWidth);
-        if (!extra.isEmpty())
-            widerRow(line);
-        return {csvFields(own), extra.isEmpty() ? QByteArray() : ',' + csvFields(extra)};
+        if (!extra.isEmpty() && fWiderRows++ == 0)
+            fFirstWiderLine = line;
+        return {csvFields(own), extra.isEmpty() ? QByteArray() : ',' + csvFields(extra),
+                decided ? std::optional(personsPart(row)) : std::nullopt};
     }
-    QByteArrayList titleParts(const TTitleAnswer& answer) const override { return {part(answer)}; }
-    QByteArray emptyPart() const override { return part({}); }
+    QByteArrayList titleParts(const TTitleAnswer& answer) const override { return {codersPart(answer)}; }
+    QByteArray emptyPart() const override { return codersPart({}); }
 
-    // Where rows had more fields than the header: said once, with the first line.
+    // What could not be restored, and where rows had more fields than the header.
     void reportEnd(const QString& input) const override {
+        for (const QString& notice : fDecisions->notices())
+            writeError(QStringLiteral("warning: %1: %2").arg(input, notice));
         if (fWiderRows > 0)
             writeError(QStringLiteral("warning: %1: rows with more fields than the header: %2 (the first at line %3); "
                                       "their fields past the header's follow Velmora's columns")
@@ -198,6 +218,8 @@ public:
     }
 
 private:
+    using TFields = std::array<QString, svColumns>;
+
     std::vector<TSavedColumn> columns() const {
         std::vector<TSavedColumn> all{svCode,
                                       svUnitGroup,
@@ -214,41 +236,52 @@ private:
             all.push_back(svReview);
         return all;
     }
-    void widerRow(qint64 line) {
-        if (fWiderRows++ == 0)
-            fFirstWiderLine = line;
+    // The code and the titles of its unit group and its own.
+    TFields codeFields(const QString& code, const QString& unitGroup) const {
+        TFields fields;
+        fields[svCode] = code;
+        fields[svUnitGroup] = unitGroup;
+        std::tie(fields[svUnitGroupTitleEnglish], fields[svUnitGroupTitleArabic]) = fTitles.of(unitGroup);
+        std::tie(fields[svTitleEnglish], fields[svTitleArabic]) = fTitles.of(code);
+        return fields;
     }
-    QByteArray part(const TTitleAnswer& answer) const {
+    QByteArray codersPart(const TTitleAnswer& answer) const {
         const TCodingResult& result = answer.result;
         const TCodeSuggestion* first = result.suggestions.empty() ? nullptr : &result.suggestions.front();
-        QString fields[svColumns];
+        TFields fields = first ? codeFields(first->codeAt(fLevel), first->unitGroup) : TFields();
         if (first) {
-            const QString code = first->codeAt(fLevel);
-            std::tie(fields[svUnitGroupTitleEnglish], fields[svUnitGroupTitleArabic]) = fTitles.of(first->unitGroup);
-            std::tie(fields[svTitleEnglish], fields[svTitleArabic]) = fTitles.of(code);
-            fields[svCode] = code;
-            fields[svUnitGroup] = first->unitGroup;
             fields[svScore] = QString::number(first->score);
             fields[svLabel] = labelField(*first);
             fields[svDecidedBy] = first->decided > 0 ? QStringLiteral("memory") : QStringLiteral("coder");
         }
         if (answer.coderFirst)
             fields[svCoderCode] = answer.coderFirst->codeAt(fLevel);
+        const bool flagged = result.needsDetail || result.ambiguous || result.decidedDifferently;
         fields[svFlag] = flagField(result.needsDetail, result.ambiguous, result.decidedDifferently);
-        if (fReviewBelow &&
-            reviewNeeded(first != nullptr, first ? first->score : -1, first && first->decided > 0,
-                         result.needsDetail || result.ambiguous || result.decidedDifferently, *fReviewBelow))
+        if (fReviewBelow && reviewNeeded(first != nullptr, first ? first->score : -1, first && first->decided > 0,
+                                         flagged, *fReviewBelow))
             fields[svReview] = QStringLiteral("review");
-        QStringList written;
+        return written(fields);
+    }
+    QByteArray personsPart(const TCodedRow& row) const {
+        TFields fields = codeFields(row.code, row.code.left(4));
+        fields[svScore] = row.score >= 0 ? QString::number(row.score) : QString();
+        fields[svCoderCode] = row.coderCode;
+        fields[svDecidedBy] = QStringLiteral("person");
+        return written(fields);
+    }
+    QByteArray written(const TFields& fields) const {
+        QStringList kept;
         for (const TSavedColumn column : columns())
-            written.append(fields[column]);
-        return ',' + csvFields(written);
+            kept.append(fields[column]);
+        return ',' + csvFields(kept);
     }
 
     const TCodeTitles fTitles;
+    const QSet<QString> fKnownCodes;
     const TCodingLevel fLevel;
     const std::optional<int> fReviewBelow;
-    std::optional<TSavedColumns> fSaved;
+    std::optional<TSavedDecisions> fDecisions;
     qsizetype fWidth = 0;
     qint64 fWiderRows = 0;
     qint64 fFirstWiderLine = 0;
@@ -265,9 +298,10 @@ public:
         if (!coder)
             return kExitUnreadable;
         TRememberedCodes memory(fOptions.memory, *coder);
-        const std::unique_ptr<TRowLayout> layout =
-            fOptions.suggestionRows() ? std::unique_ptr<TRowLayout>(std::make_unique<TSuggestionRows>(fOptions.level))
-                                      : std::make_unique<TKeptColumns>(database, fOptions.level, fOptions.reviewBelow);
+        if (fOptions.suggestionRows())
+            fLayout = std::make_unique<TSuggestionRows>(fOptions.level);
+        else
+            fLayout = std::make_unique<TKeptColumns>(database, *coder, fOptions.level, fOptions.reviewBelow);
         if (!fOut.open(fOptions.output, false))
             return kExitUnwritable;
         TTitleReader reader(fOptions.input, fOptions.column);
@@ -279,10 +313,10 @@ public:
         TStreamCoder stream(
             *coder, {fOptions.threads(),
                      [&](TTitleCoder& threadCoder, const QString& title) {
-                         return layout->titleParts(codeTitle(threadCoder, memory, title, fOptions.suggestions()));
+                         return fLayout->titleParts(codeTitle(threadCoder, memory, title, fOptions.suggestions()));
                      },
-                     [&](const QByteArray& before, const TCodedTitle* title, const QByteArray& after) {
-                         return writeRow(before, title ? title->parts : QByteArrayList{layout->emptyPart()}, after);
+                     [this](const QByteArray& before, const TCodedTitle* title, const QByteArray& after) {
+                         return writeRow(before, title, after);
                      }});
         reader.setOnIdle([&] {
             // Nothing more has come: whoever waits on the rows gets them now.
@@ -291,22 +325,36 @@ public:
         });
         const bool complete =
             reader.read([&](qint64 line, const QString& title, const QString& problem, const QStringList& fields) {
-                writeHeader(*layout, reader);
-                const auto [before, after] = layout->rowParts(line, title, fields);
-                // As on the page: a tab, or a line break inside a quoted field, separates words.
-                const QString text = title.simplified();
-                const QString refusal = problem.isEmpty() ? TTitleCoder::refusal(text) : problem;
-                if (!refusal.isEmpty()) {
-                    ++fRefused;
-                    writeError(QStringLiteral("%1:%2: %3").arg(reader.displayName()).arg(line).arg(refusal));
-                }
-                ++fRows;
-                if (!stream.submit(before, refusal.isEmpty() ? text : QString(), after))
+                writeHeader(reader);
+                if (!takeRow(stream, reader.displayName(), line, title, problem, fields))
                     reader.stop();
                 progress.update(fRows);
             });
         stream.finish();
         progress.finish();
+        return ended(reader, complete);
+    }
+
+private:
+    // Submits a row: its title to code, or the row whole when it has none to code.
+    bool takeRow(TStreamCoder& stream, const QString& input, qint64 line, const QString& title, const QString& problem,
+                 const QStringList& fields) {
+        ++fRows;
+        const TRowParts parts = fLayout->rowParts(line, title, fields);
+        if (parts.decided)
+            return stream.submit(parts.before + *parts.decided, {}, parts.after);
+        // As on the page: a tab, or a line break inside a quoted field, separates words.
+        const QString text = title.simplified();
+        const QString refusal = problem.isEmpty() ? TTitleCoder::refusal(text) : problem;
+        if (refusal.isEmpty())
+            return stream.submit(parts.before, text, parts.after);
+        ++fRefused;
+        writeError(QStringLiteral("%1:%2: %3").arg(input).arg(line).arg(refusal));
+        return stream.submit(parts.before + fLayout->emptyPart(), {}, parts.after);
+    }
+
+    // The exit status, once every row has been written, and what is said of the whole run.
+    int ended(const TTitleReader& reader, bool complete) {
         if (!fOut.ok())
             return fOut.readerGone() ? kExitDone : kExitUnwritable;
         if (!complete) {
@@ -314,8 +362,8 @@ public:
             writeError(reader.error());
             return kExitUnreadable;
         }
-        writeHeader(*layout, reader);
-        layout->reportEnd(reader.displayName());
+        writeHeader(reader);
+        fLayout->reportEnd(reader.displayName());
         if (fRows == 0 && !fOptions.column.isEmpty())
             writeError(QStringLiteral("warning: %1: the file has a header and no rows").arg(reader.displayName()));
         if (!fOut.commit())
@@ -327,20 +375,22 @@ public:
         return kExitDone;
     }
 
-private:
     // The header goes out with the first row, or at the end: once the input is known to be readable.
-    void writeHeader(TRowLayout& layout, const TTitleReader& reader) {
+    void writeHeader(const TTitleReader& reader) {
         if (std::exchange(fHeaderWritten, true))
             return;
         if (fOptions.byteOrderMark || !fOptions.output.isEmpty())
             fOut.write("\xEF\xBB\xBF");
+        const QByteArray header = fLayout->header(reader.header());
         if (fOptions.header)
-            fOut.write(layout.header(reader.header()));
-        else
-            layout.header(reader.header());
+            fOut.write(header);
     }
-    bool writeRow(const QByteArray& before, const QByteArrayList& parts, const QByteArray& after) {
-        for (const QByteArray& part : parts)
+
+    // A row without a title to code has its whole line but the end in its own parts.
+    bool writeRow(const QByteArray& before, const TCodedTitle* title, const QByteArray& after) {
+        if (!title)
+            return fOut.write(before + after + "\r\n");
+        for (const QByteArray& part : title->parts)
             if (!fOut.write(before + part + after + "\r\n"))
                 return false;
         return true;
@@ -348,6 +398,7 @@ private:
 
     const TCodeOptions& fOptions;
     TCodeOutput& fOut;
+    std::unique_ptr<TRowLayout> fLayout;
     bool fHeaderWritten = false;
     qint64 fRows = 0;
     qint64 fRefused = 0;

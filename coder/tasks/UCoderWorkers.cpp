@@ -129,84 +129,69 @@ std::optional<int> savedScore(const QString& field) {
     return score <= 100 ? std::optional(score) : std::nullopt;
 }
 
-// The decisions a person made in a saved coded file, restored row by row, and what could
-// not be restored, a line each in line order.
-class TSavedDecisions {
-public:
-    TSavedDecisions(const QStringList& header, const QSet<QString>& knownCodes)
-        : fColumns(header), fInputHeader(fColumns.inputFields(header)), fKnownCodes(knownCodes) {
-        QStringList missing;
-        for (TSavedColumn needed : {svCode, svScore, svCoderCode, svDecidedBy})
-            if (!fColumns.has(needed))
-                missing.append(kSavedColumnNames[needed]);
-        fRestoring = fColumns.any() && missing.isEmpty();
-        if (fColumns.any() && !missing.isEmpty())
-            fNotices.append(QStringLiteral("the saved file lacks the column%1 %2: its decisions are not restored, "
-                                           "every row is coded afresh")
-                                .arg(missing.size() > 1 ? QStringLiteral("s") : QString(), missing.join(u", ")));
+} // namespace
+
+TSavedDecisions::TSavedDecisions(const QStringList& header, const QSet<QString>& knownCodes)
+    : fColumns(header), fInputHeader(fColumns.inputFields(header)), fKnownCodes(knownCodes) {
+    QStringList missing;
+    for (TSavedColumn needed : {svCode, svScore, svCoderCode, svDecidedBy})
+        if (!fColumns.has(needed))
+            missing.append(kSavedColumnNames[needed]);
+    fRestoring = fColumns.any() && missing.isEmpty();
+    if (fColumns.any() && !missing.isEmpty())
+        fNotices.append(QStringLiteral("the saved file lacks the column%1 %2: its decisions are not restored, "
+                                       "every row is coded afresh")
+                            .arg(missing.size() > 1 ? QStringLiteral("s") : QString(), missing.join(u", ")));
+}
+
+bool TSavedDecisions::restore(TCodedRow& row) {
+    const QStringList fields = std::exchange(row.fields, fColumns.inputFields(row.fields));
+    if (!fRestoring)
+        return false;
+    const QString decidedBy = fColumns.field(fields, svDecidedBy).trimmed();
+    // The coder's and the memory's codes come again from coding the row afresh.
+    if (decidedBy.isEmpty() || decidedBy == u"coder" || decidedBy == u"memory")
+        return false;
+    if (decidedBy != u"person") {
+        notice(row.line, svDecidedBy, decidedBy,
+               "is none of \"person\", \"coder\" and \"memory\"; the row is coded afresh");
+        return false;
     }
-
-    const QStringList& inputHeader() const { return fInputHeader; }
-
-    // Takes the saved columns out of the row's fields and restores a person's decision:
-    // true when the row has one and needs no coding.
-    bool restore(TCodedRow& row) {
-        const QStringList fields = std::exchange(row.fields, fColumns.inputFields(row.fields));
-        if (!fRestoring)
-            return false;
-        const QString decidedBy = fColumns.field(fields, svDecidedBy).trimmed();
-        // The coder decides the same again: its rows are coded afresh.
-        // The coder's and the memory's codes come again from coding the row afresh.
-        if (decidedBy.isEmpty() || decidedBy == u"coder" || decidedBy == u"memory")
-            return false;
-        if (decidedBy != u"person") {
-            notice(row.line, svDecidedBy, decidedBy,
-                   "is none of \"person\", \"coder\" and \"memory\"; the row is coded afresh");
-            return false;
-        }
-        const QString code = fColumns.field(fields, svCode).trimmed();
-        if (!fKnownCodes.contains(code)) {
-            notice(row.line, svCode, code, "is not a code of the classification; the row is coded afresh");
-            return false;
-        }
-        const QString scoreField = fColumns.field(fields, svScore).trimmed();
-        const std::optional<int> score = savedScore(scoreField);
-        if (!score)
-            notice(row.line, svScore, scoreField,
-                   "is not a number from 0 to 100; the decision is kept without a score");
-        row.code = code;
-        row.score = score.value_or(-1);
-        row.byPerson = true;
-        row.coderCode = fColumns.field(fields, svCoderCode).trimmed();
-        return true;
+    const QString code = fColumns.field(fields, svCode).trimmed();
+    if (!fKnownCodes.contains(code)) {
+        notice(row.line, svCode, code, "is not a code of the classification; the row is coded afresh");
+        return false;
     }
+    const QString scoreField = fColumns.field(fields, svScore).trimmed();
+    const std::optional<int> score = savedScore(scoreField);
+    if (!score)
+        notice(row.line, svScore, scoreField, "is not a number from 0 to 100; the decision is kept without a score");
+    row.code = code;
+    row.score = score.value_or(-1);
+    row.byPerson = true;
+    row.coderCode = fColumns.field(fields, svCoderCode).trimmed();
+    return true;
+}
 
-    QStringList notices() const {
-        if (fUnshown == 0)
-            return fNotices;
-        return fNotices + QStringList{QStringLiteral("and %1 more lines that could not be restored").arg(fUnshown)};
+QStringList TSavedDecisions::notices() const {
+    if (fUnshown == 0)
+        return fNotices;
+    return fNotices + QStringList{QStringLiteral("and %1 more lines that could not be restored").arg(fUnshown)};
+}
+
+void TSavedDecisions::notice(qint64 line, TSavedColumn column, const QString& field, const char* what) {
+    if (fNotices.size() >= kMaxNotices) {
+        ++fUnshown;
+        return;
     }
+    fNotices.append(QStringLiteral("line %1, column %2: \"%3\" %4")
+                        .arg(line)
+                        .arg(kSavedColumnNames[column],
+                             field.size() > kMaxQuoted ? field.left(kMaxQuoted) + u'…' : field,
+                             QString::fromLatin1(what)));
+}
 
-private:
-    void notice(qint64 line, TSavedColumn column, const QString& field, const char* what) {
-        if (fNotices.size() >= kMaxNotices) {
-            ++fUnshown;
-            return;
-        }
-        fNotices.append(QStringLiteral("line %1, column %2: \"%3\" %4")
-                            .arg(line)
-                            .arg(kSavedColumnNames[column],
-                                 field.size() > kMaxQuoted ? field.left(kMaxQuoted) + u'…' : field,
-                                 QString::fromLatin1(what)));
-    }
-
-    const TSavedColumns fColumns;
-    const QStringList fInputHeader;
-    const QSet<QString>& fKnownCodes;
-    bool fRestoring = false;
-    QStringList fNotices;
-    qint64 fUnshown = 0;
-};
+namespace {
 
 // Restores each row's saved decision, gives every row its title's key, and refuses a
 // title as the coder would: returns which rows are left to code.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coder/UTitleCoder.h"
+#include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UTitleReader.h"
 #include "platform/UThread.h"
 
@@ -97,6 +98,31 @@ struct TCodedRow {
     bool byPerson = false;
     // The coder's first code as a saved file recorded it; for a row without coding.
     QString coderCode;
+};
+
+// The decisions a person made in a saved coded file, restored row by row, and what could
+// not be restored, a line each in line order.
+class TSavedDecisions {
+public:
+    // knownCodes: the classification's codes, which a decision restored must name.
+    TSavedDecisions(const QStringList& header, const QSet<QString>& knownCodes);
+
+    // The header without the columns a saved coded file adds.
+    const QStringList& inputHeader() const { return fInputHeader; }
+    // Takes the saved columns out of the row's fields and restores a person's decision:
+    // true when the row has one and needs no coding.
+    bool restore(TCodedRow& row);
+    QStringList notices() const;
+
+private:
+    void notice(qint64 line, TSavedColumn column, const QString& field, const char* what);
+
+    const TSavedColumns fColumns;
+    const QStringList fInputHeader;
+    const QSet<QString>& fKnownCodes;
+    bool fRestoring = false;
+    QStringList fNotices;
+    qint64 fUnshown = 0;
 };
 
 // A worker that reads a file of job titles picked by the user: only a regular file, so
