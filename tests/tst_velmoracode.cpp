@@ -59,36 +59,37 @@ const QString kUnreadableLabels =
                    " 'create virtual table occupation_label using missing_module(code, lang, label)');");
 
 // The output with each row's score written as '#' when it is 0 to 100: the scores are
-// the ranking's to fit; the rest of the output is exact. With keepZero a score of 0 (a
-// remembered code the coder did not suggest) stays as it is.
+// the ranking's to fit; the rest of the output is exact. The score is the column the
+// header names "score" or "velmora_score". With keepZero a score of 0 (a remembered code
+// the coder did not suggest) stays as it is.
 QByteArray maskScores(const QByteArray& csv, bool keepZero = false) {
-    constexpr int kScoreField = 5;
-    QByteArray masked, score;
-    int field = 0;
+    QByteArray masked, field;
+    qsizetype column = 0, scoreColumn = -1;
     bool quoted = false, header = true;
-    const auto endScore = [&] {
+    const auto endField = [&] {
+        if (header && (field == "score" || field == "velmora_score"))
+            scoreColumn = column;
         bool number = false;
-        const int value = score.toInt(&number);
-        masked += score.isEmpty() || (keepZero && score == "0") ? score
-                  : number && value >= 0 && value <= 100        ? "#"
-                                                                : "!" + score;
-        score.clear();
+        const int value = field.toInt(&number);
+        if (!header && column == scoreColumn && !field.isEmpty() && !(keepZero && field == "0"))
+            masked += number && value >= 0 && value <= 100 ? QByteArray("#") : "!" + field;
+        else
+            masked += field;
+        field.clear();
     };
     for (const char c : csv) {
-        quoted ^= c == '"';
-        if (!header && !quoted && field == kScoreField && c != ',') {
-            score += c;
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted && (c == ',' || c == '\n')) {
+            endField();
+            masked += c;
+            column = c == ',' ? column + 1 : 0;
+            header = header && c != '\n';
             continue;
         }
-        if (!quoted && c == ',' && field++ == kScoreField && !header)
-            endScore();
-        if (!quoted && c == '\n') {
-            field = 0;
-            header = false;
-        }
-        masked += c;
+        field += c;
     }
-    endScore(); // output cut off inside a score
+    endField(); // output cut off inside a field
     return masked;
 }
 
@@ -585,6 +586,177 @@ private slots:
         QVERIFY2(result.err.startsWith("velmora-code: warning: ") && result.err.contains(path.toUtf8()) &&
                      result.err.endsWith("; the titles are coded without the memory\n") && result.err.count('\n') == 1,
                  result.err);
+    }
+
+    // A CSV file as people have it, coded for a spreadsheet: its rows whole, Velmora's columns
+    // after; and a line of titles as a pipeline has it. "@" in the output stands for
+    // Velmora's header columns.
+    void keptColumns_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("error");
+        const QByteArray cook = ",5120012,5120,,,Cook,طباخ,#,Cook,,5120012,coder\r\n";
+        const QByteArray arabicCook = ",5120012,5120,,,Cook,طباخ,#,طباخ,,5120012,coder\r\n"; // its Arabic title matched
+        const QByteArray accountant =
+            ",2411014,2411,Accountants,المحاسبون,Accountant,محاسب,#,Accountant,,2411014,coder\r\n";
+        const QByteArray none = ",,,,,,,,,,,\r\n";
+        const QByteArray cookIn1256 = "\xD8\xC8\xC7\xCE"; // طباخ in the Arabic Windows code page
+        const QStringList byTitle{"--column", "title"};
+        QTest::newRow("the column named in other letters")
+            << QStringList{"-c", "TITLE"} << QByteArray("id,Title,region\r\n1,cook,north\r\n2,accountant,south\r\n")
+            << 0 << "id,Title,region,@\r\n1,cook,north" + cook + "2,accountant,south" + accountant << QByteArray();
+        QTest::newRow("the column by its number") << QStringList{"-c", "2"} << QByteArray("id,title\n1,cook\n") << 0
+                                                  << "id,title,@\r\n1,cook" + cook << QByteArray();
+        QTest::newRow("semicolons found in the header") << byTitle << QByteArray("id;title;note\n1;cook;\"a;b\"\n") << 0
+                                                        << "id,title,note,@\r\n1,cook,a;b" + cook << QByteArray();
+        QTest::newRow("tabs found in the header") << byTitle << QByteArray("id\ttitle\n1\taccountant\n") << 0
+                                                  << "id,title,@\r\n1,accountant" + accountant << QByteArray();
+        QTest::newRow("a separator named")
+            << QStringList{"-c", "title", "--delimiter", "semicolon"} << QByteArray("a,b;title\nx,y;cook\n") << 0
+            << "\"a,b\",title,@\r\n\"x,y\",cook" + cook << QByteArray();
+        QTest::newRow("Windows-1256 found") << byTitle << "id,title\n1," + cookIn1256 + "\n"
+                                            << 0 << "id,title,@\r\n1,طباخ" + arabicCook << QByteArray();
+        QTest::newRow("Windows-1256 named")
+            << QStringList{"-c", "title", "-e", "windows-1256"} << "id,title\n1," + cookIn1256 + "\n"
+            << 0 << "id,title,@\r\n1,طباخ" + arabicCook << QByteArray();
+        QTest::newRow("UTF-8 named: a Windows-1256 row refused")
+            << QStringList{"-c", "title", "--encoding", "UTF-8"} << "id,title\n1," + cookIn1256 + "\n2,cook\n"
+            << 4 << "id,title,@\r\n1,\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" + none + "2,cook" + cook
+            << QByteArray("velmora-code: (standard input):1: the line is not valid UTF-8 or UTF-16 text\n"
+                          "velmora-code: lines refused: 1 of 2\n");
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : QStringLiteral("id,title\r\n1,طباخ\r\n"))
+            utf16 += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
+        QTest::newRow("UTF-16 with a mark")
+            << byTitle << utf16 << 0 << "id,title,@\r\n1,طباخ" + arabicCook << QByteArray();
+        QTest::newRow("a line break inside a title")
+            << byTitle << QByteArray("id,title\n1,\"Truck\r\ndriver\"\n") << 0
+            << QByteArray("id,title,@\r\n1,\"Truck\r\ndriver\",8332012,8332,,,Truck driver,سائق شاحنة,#,Truck driver,,"
+                          "8332012,coder\r\n")
+            << QByteArray();
+        QTest::newRow("rows to review marked")
+            << QStringList{"-c", "title", "--review-below", "0"} << QByteArray("id,title\n1,cook\n2,zzzz\n") << 0
+            << "id,title,@,velmora_review\r\n1,cook" + cook.chopped(2) + ",\r\n2,zzzz,,,,,,,,,,,,review\r\n"
+            << QByteArray();
+        QTest::newRow("a coded file coded again: the coder's rows afresh, a person's kept")
+            << byTitle
+            << QByteArray("id,velmora_code,title,velmora_score,velmora_coder_code,velmora_decided_by,velmora_flag\n"
+                          "1,2411014,cook,,5120012,person,\n2,9999999,cook,50,5120012,coder,ambiguous\n")
+            << 0
+            << "id,title,@\r\n1,cook,2411014,2411,Accountants,المحاسبون,Accountant,محاسب,,,,5120012,person\r\n2,cook" +
+                   cook
+            << QByteArray();
+        QTest::newRow("a row wider than the header")
+            << byTitle << QByteArray("id,title\n1,cook,extra,more\n2,cook\n") << 0
+            << "id,title,@\r\n1,cook" + cook.chopped(2) + ",extra,more\r\n2,cook" + cook
+            << QByteArray("velmora-code: warning: (standard input): rows with more fields than the header: 1 (the "
+                          "first at line 1); their fields past the header's follow Velmora's columns\n");
+        QTest::newRow("a header and no rows")
+            << byTitle << QByteArray("id,title\r\n") << 0 << QByteArray("id,title,@\r\n")
+            << QByteArray("velmora-code: warning: (standard input): the file has a "
+                          "header and no rows\n");
+        QTest::newRow("no header written") << QStringList{"-c", "title", "--no-header"}
+                                           << QByteArray("id,title\n1,cook\n") << 0 << "1,cook" + cook << QByteArray();
+        QTest::newRow("a byte-order mark on standard output")
+            << QStringList{"-c", "title", "--bom"} << QByteArray("id,title\n1,cook\n") << 0
+            << "\xEF\xBB\xBFid,title,@\r\n1,cook" + cook << QByteArray();
+        QTest::newRow("at unit-group level")
+            << QStringList{"-c", "title", "-l", "unit-group"} << QByteArray("id,title\n1,accountant\n") << 0
+            << QByteArray("id,title,@\r\n1,accountant,2411,2411,Accountants,المحاسبون,Accountants,"
+                          "المحاسبون,#,Accountant,,2411,coder\r\n")
+            << QByteArray();
+        QTest::newRow("a replacement character is text: coded")
+            << QStringList{"-n", "1"} << QByteArray("cook \xEF\xBF\xBD\n") << 0
+            << QByteArray("line,input,rank,code,unit_group,score,label,flag\r\n1,cook \xEF\xBF\xBD,1,5120012,5120,#,"
+                          "Cook,\r\n")
+            << QByteArray();
+        QTest::newRow("a replacement character in a CSV title")
+            << byTitle << QByteArray("id,title\n1,\xEF\xBF\xBD cook\n") << 0
+            << "id,title,@\r\n1,\xEF\xBF\xBD cook" + cook << QByteArray();
+    }
+    void keptColumns() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QByteArray, error);
+        const QStringList velmora{"velmora_code",
+                                  "velmora_unit_group",
+                                  "velmora_unit_group_title_en",
+                                  "velmora_unit_group_title_ar",
+                                  "velmora_title_en",
+                                  "velmora_title_ar",
+                                  "velmora_score",
+                                  "velmora_label",
+                                  "velmora_flag",
+                                  "velmora_coder_code",
+                                  "velmora_decided_by"};
+        output.replace("@", velmora.join(u',').toUtf8());
+        const TRun result = run(QStringList{"--database", fFixture.path()} + options, input);
+        QCOMPARE(result.err, error);
+        QCOMPARE(result.exitCode, exitCode);
+        // Without a header line, the scores are found under the one it would have had.
+        const QByteArray header = "id,title," + velmora.join(u',').toUtf8() + "\r\n";
+        const bool headless = options.contains(QStringLiteral("--no-header"));
+        QCOMPARE(maskScores(headless ? header + result.out : result.out).mid(headless ? header.size() : 0), output);
+    }
+
+    // --output: the file takes its name only once the run has completed, with a byte-order
+    // mark; a run that fails leaves the file as it was and nothing beside it.
+    void outputFile_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<TOutput>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("error");   // part of standard error
+        QTest::addColumn<QByteArray>("written"); // the file afterwards, "old" when left as it was
+        QByteArray manyCooks = "id,title\n";
+        for (int row = 1; row <= 200; ++row)
+            manyCooks += QByteArray::number(row) + ",cook\n";
+        const QStringList csv{"-c", "title"};
+        QTest::newRow("completed") << QStringList{"-n", "1"} << QByteArray("cook\n") << TOutput::Pipe << 0
+                                   << QByteArray()
+                                   << QByteArray("\xEF\xBB\xBFline,input,rank,code,unit_group,score,label,flag\r\n"
+                                                 "1,cook,1,5120012,5120,#,Cook,\r\n");
+        QTest::newRow("a quote left open halfway")
+            << csv << manyCooks + "201,\"cook\n202,cook\n"
+            << TOutput::Pipe << 1 << QByteArray("a quoted field is not closed") << QByteArray("old");
+        QTest::newRow("a full disk") << csv << manyCooks << TOutput::SizeLimit << 3 << QByteArray("File too large")
+                                     << QByteArray("old");
+        QTest::newRow("a column the header lacks")
+            << QStringList{"-c", "job"} << manyCooks << TOutput::Pipe << 1
+            << QByteArray("the header has no column \"job\"") << QByteArray("old");
+    }
+    void outputFile() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, input);
+        QFETCH(TOutput, output);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, error);
+        QFETCH(QByteArray, written);
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("coded.csv"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        const TRun result = run(QStringList{"--database", fFixture.path(), "--output", path} + options, input, output);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(error), result.err);
+        QCOMPARE(result.out, QByteArray()); // nothing on standard output
+        QCOMPARE(maskScores(fileBytes(path)), written);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"coded.csv"});
+    }
+
+    // An output that cannot be made is said before anything is read or written.
+    void outputThatCannotBeMade() {
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("none/coded.csv"));
+        const TRun result = run({"--database", fFixture.path(), "--output", path}, "cook\n");
+        QCOMPARE(result.exitCode, 3);
+        QVERIFY2(result.err.startsWith("velmora-code: " + path.toUtf8() + ": cannot write: "), result.err);
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none"))));
     }
 
     // The README's recipe for a file too large for one machine: split, coded in parallel

@@ -1,5 +1,7 @@
 #include "coder/cli/UCodeOutput.h"
 
+#include "coder/tasks/UCodedFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +33,9 @@ void writeError(const QString& message) {
 bool TCodeOutput::open(const QString& path, bool byteOrderMark) {
     if (!path.isEmpty()) {
         fFile = std::make_unique<QSaveFile>(path);
-        if (!fFile->open(QIODevice::WriteOnly))
+        // Unbuffered: a write that the system takes only in part must fail here (Qt's own
+        // buffer would let a full disk through to a file cut short and committed).
+        if (!fFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return failed(QStringLiteral("%1: cannot write: %2").arg(path, fFile->errorString()));
     }
     return !byteOrderMark || write("\xEF\xBB\xBF");
@@ -68,7 +72,7 @@ bool TCodeOutput::commit() {
 
 bool TCodeOutput::writeOut(QByteArrayView text) {
     if (fFile) {
-        if (fFile->write(text.data(), text.size()) == text.size())
+        if (writeWhole(*fFile, text))
             return true;
         return failed(QStringLiteral("%1: cannot write: %2").arg(fFile->fileName(), fFile->errorString()));
     }

@@ -55,17 +55,33 @@ bool reviewNeeded(bool coded, int score, bool remembered, bool flagged, int thre
     return !coded || (score < threshold && !remembered) || flagged;
 }
 
+bool writeWhole(QFileDevice& file, QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
 QString writeCsvFile(const QString& path, const QStringList& header, qint64 rows,
                      const std::function<QStringList(qint64 row)>& fieldsOf) {
+    // Unbuffered, with the rows gathered here: Qt's own buffer would let a disk that fills
+    // up through to a file cut short and then committed.
+    constexpr qsizetype kWriteSize = 64 * 1024;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
-    file.write("\xEF\xBB\xBF");
-    file.write(csvLine(header));
-    for (qint64 row = 0; row < rows; ++row)
-        file.write(csvLine(fieldsOf(row)));
-    if (!file.commit())
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
+    const auto cannotWrite = [&] { return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()); };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite();
+    QByteArray kept = "\xEF\xBB\xBF" + csvLine(header);
+    for (qint64 row = 0; row < rows; ++row) {
+        kept += csvLine(fieldsOf(row));
+        if (kept.size() >= kWriteSize && !writeWhole(file, std::exchange(kept, {})))
+            return cannotWrite();
+    }
+    if (!writeWhole(file, kept) || !file.commit())
+        return cannotWrite();
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "coder/UTitleCoder.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,10 @@ QString labelField(const TCodeSuggestion& suggestion);
 // chance below the threshold (a code people decided before needs none), or a title
 // flagged as vague, ambiguous or decided differently.
 bool reviewNeeded(bool coded, int score, bool remembered, bool flagged, int threshold);
+
+// Writes all of bytes to a file opened unbuffered, again after a partial write, so that a
+// full disk is told by the write that fails, with its cause in the file's errorString().
+bool writeWhole(QFileDevice& file, QByteArrayView bytes);
 
 // Writes a table as CSV (RFC 4180: fields quoted where they need it, lines ending CR LF)
 // in UTF-8 with a byte-order mark, so that spreadsheet programs show Arabic. The table
