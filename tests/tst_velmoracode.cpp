@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -757,6 +758,35 @@ private slots:
         QCOMPARE(result.exitCode, 3);
         QVERIFY2(result.err.startsWith("velmora-code: " + path.toUtf8() + ": cannot write: "), result.err);
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none"))));
+    }
+
+    // On a terminal, standard error shows the rows and the rate, written over on one line and
+    // cleared at the end; anywhere else (every other test) it holds only the messages.
+    void progressOnATerminal() {
+        int terminal = -1, side = -1;
+        QVERIFY(::openpty(&terminal, &side, nullptr, nullptr, nullptr) == 0);
+        QProcess process;
+        process.setChildProcessModifier([side] { ::dup2(side, STDERR_FILENO); });
+        process.start(QStringLiteral(VELMORA_CODE_PROGRAM), {"--database", fFixture.path(), "-n", "1"});
+        QVERIFY(process.waitForStarted());
+        // The line shows after a second of coding, at every 256th row.
+        const QByteArray rows = QByteArray("cook\n").repeated(300);
+        process.write(rows);
+        QTest::qWait(1200);
+        process.write(rows);
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QByteArray shown(4096, '\0');
+        ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+        const ssize_t length = ::read(terminal, shown.data(), size_t(shown.size()));
+        ::close(side);
+        ::close(terminal);
+        shown.resize(std::max<ssize_t>(length, 0));
+        QVERIFY2(shown.startsWith("\r\x1b[Kvelmora-code: 512 rows, ") && shown.contains(" rows/s") &&
+                     shown.endsWith("\r\x1b[K"),
+                 shown);
+        QCOMPARE(process.readAllStandardOutput().count('\n'), 601);
     }
 
     // The README's recipe for a file too large for one machine: split, coded in parallel
