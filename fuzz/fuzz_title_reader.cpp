@@ -1,10 +1,12 @@
-// Any bytes as a titles file, read as one title a line or as CSV (by the first byte), from
-// a file in one piece and fed in pieces of sizes taken from the next four bytes: both reads
-// must give the same titles, lines, problems, fields, header and error.
+// Any bytes as a titles file, read as one title a line or as CSV (by the first byte), in
+// the encoding and with the separator the second byte names, from a file in one piece and
+// fed in pieces of sizes taken from the next four bytes: both reads must give the same
+// titles, lines, problems, fields, header, separator and error.
 
 #include "coder/tasks/UTitleReader.h"
 #include "fuzz/ScratchFile.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,15 +25,26 @@ struct TOutcome {
     bool complete = false;
     QString error;
     QStringList header;
+    char delimiter = 0;
     bool operator==(const TOutcome&) const = default;
 };
 
-// The first byte: a CSV column by name or by index or none; legacy text allowed; strict.
-void setUp(TTitleReader& reader, std::uint8_t mode) {
+// The first byte: a CSV column by name, by index, by number or none; legacy text allowed;
+// strict. The second: the separator named (bits 0-1, none first) and the encoding (bits 2-4).
+void setUp(TTitleReader& reader, std::uint8_t mode, std::uint8_t named) {
     if ((mode & 3) == 2)
         reader.setColumnIndex(mode >> 4 & 3);
     reader.setLegacyWithoutMark(mode & 4);
     reader.setStrict(mode & 8);
+    reader.setDelimiter(std::array<char, 4>{0, ',', ';', '\t'}[named & 3]);
+    reader.setEncoding(std::array{TTextEncoding::Detect, TTextEncoding::Utf8, TTextEncoding::Utf16LE,
+                                  TTextEncoding::Utf16BE, TTextEncoding::Windows1256}[(named >> 2 & 7) % 5]);
+}
+
+void keepEnd(TTitleReader& reader, TOutcome& outcome) {
+    outcome.error = reader.error();
+    outcome.header = reader.header();
+    outcome.delimiter = reader.delimiter();
 }
 
 TTitleReader::TVisitor recorder(TTitleReader& reader, TOutcome& outcome) {
@@ -46,31 +59,34 @@ TTitleReader::TVisitor recorder(TTitleReader& reader, TOutcome& outcome) {
     };
 }
 
-QString columnOf(std::uint8_t mode) { return (mode & 3) == 1 ? QStringLiteral("title") : QString(); }
+QString columnOf(std::uint8_t mode) {
+    return (mode & 3) == 1 ? QStringLiteral("title") : (mode & 3) == 3 ? QStringLiteral("2") : QString();
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 5)
+    constexpr std::size_t kHead = 6;
+    if (size < kHead)
         return 0;
     const std::uint8_t mode = data[0];
-    const std::uint8_t* pieces = data + 1;
-    const auto* bytes = reinterpret_cast<const char*>(data + 5);
-    const auto length = static_cast<qsizetype>(size - 5);
+    const std::uint8_t named = data[1];
+    const std::uint8_t* pieces = data + 2;
+    const auto* bytes = reinterpret_cast<const char*>(data + kHead);
+    const auto length = static_cast<qsizetype>(size - kHead);
 
-    const QString path = writeScratchFile(QStringLiteral("titles"), data + 5, size - 5);
+    const QString path = writeScratchFile(QStringLiteral("titles"), data + kHead, size - kHead);
     TOutcome whole;
     {
         TTitleReader reader(path, columnOf(mode));
-        setUp(reader, mode);
+        setUp(reader, mode, named);
         whole.complete = reader.read(recorder(reader, whole));
-        whole.error = reader.error();
-        whole.header = reader.header();
+        keepEnd(reader, whole);
     }
 
     TOutcome fed;
     TTitleReader reader(path, columnOf(mode));
-    setUp(reader, mode);
+    setUp(reader, mode, named);
     reader.begin(recorder(reader, fed));
     for (qsizetype at = 0, piece = 0; at < length; ++piece) {
         const qsizetype pieceLength = std::min<qsizetype>(1 + pieces[piece % 4] % 64, length - at);
@@ -79,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += pieceLength;
     }
     fed.complete = reader.finish();
-    fed.error = reader.error();
-    fed.header = reader.header();
+    keepEnd(reader, fed);
 
     if (!(whole == fed)) {
         std::fprintf(stderr, "One piece: %lld visits, error \"%s\"; in pieces: %lld visits, error \"%s\"\n",

@@ -10,8 +10,13 @@
 #include <QTest>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +31,8 @@ struct TSetup {
     int columnIndex = -1;
     bool legacy = false;
     bool strict = false;
+    TTextEncoding encoding = TTextEncoding::Detect;
+    char delimiter = 0;
 };
 
 // What a read gives: one entry a visit ("line|title|problem", and "|fields" for CSV), then
@@ -88,6 +95,8 @@ TOutcome readWith(
         reader.setColumnIndex(setup.columnIndex);
     reader.setLegacyWithoutMark(setup.legacy);
     reader.setStrict(setup.strict);
+    reader.setEncoding(setup.encoding);
+    reader.setDelimiter(setup.delimiter);
     const bool csv = !setup.column.isEmpty() || setup.columnIndex >= 0;
     TOutcome outcome;
     const bool complete =
@@ -131,6 +140,68 @@ public:
 private:
     int fEnds[2] = {-1, -1};
     std::thread fWriter;
+};
+
+// Inputs of each kind in a folder, named "@kind": a folder, a file and a FIFO that give the
+// title "cook", a socket, and a terminal the title is typed at, ended by ^D.
+class TInputKinds {
+public:
+    explicit TInputKinds(const QTemporaryDir& dir) : fDir(dir) {}
+    ~TInputKinds() {
+        if (fWriter.joinable())
+            fWriter.join();
+        for (const int handle : {fSocket, fTerminal, fTerminalSide})
+            if (handle >= 0)
+                ::close(handle);
+    }
+    TInputKinds(const TInputKinds&) = delete;
+    TInputKinds& operator=(const TInputKinds&) = delete;
+
+    QString pathOf(const QString& kind) {
+        const QString path = fDir.filePath(kind.mid(1));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == u"@folder")
+            return fDir.path();
+        if (kind == u"@file") {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write("cook\n") != 5)
+                qFatal("cannot write %s", name.constData());
+        } else if (kind == u"@fifo") {
+            if (::mkfifo(name.constData(), 0600) != 0)
+                qFatal("cannot make a FIFO");
+            fWriter = std::thread([name] {
+                const int handle = ::open(name.constData(), O_WRONLY); // waits for the reader
+                if (handle >= 0 && ::write(handle, "cook\n", 5) == 5)
+                    ::close(handle);
+            });
+        } else if (kind == u"@socket") {
+            fSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+            if (::bind(fSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                qFatal("cannot make a socket");
+        } else if (kind == u"@terminal") {
+            fTerminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (fTerminal < 0 || ::grantpt(fTerminal) != 0 || ::unlockpt(fTerminal) != 0)
+                qFatal("cannot open a terminal");
+            const QString side = QString::fromLocal8Bit(::ptsname(fTerminal));
+            fTerminalSide = ::open(QFile::encodeName(side).constData(), O_RDWR | O_NOCTTY);
+            if (fTerminalSide < 0 || ::write(fTerminal, "cook\n\x04", 6) != 6)
+                qFatal("cannot type at a terminal");
+            return side;
+        } else {
+            return kind;
+        }
+        return path;
+    }
+
+private:
+    const QTemporaryDir& fDir;
+    std::thread fWriter;
+    int fSocket = -1;
+    int fTerminal = -1;
+    int fTerminalSide = -1;
 };
 
 } // namespace
@@ -294,6 +365,92 @@ private slots:
             << (arabic1256 + ' ').repeated(6000) + "\n"
             << legacyLines << QStringList{visitOf(1, (arabic + u' ').repeated(23) + arabic.left(3), tooLong)}
             << QString();
+        // A title that holds U+FFFD is text like any other.
+        const QString replacement(QChar::ReplacementCharacter);
+        QTest::newRow("U+FFFD in UTF-8 lines and CSV")
+            << QByteArray("cook \xEF\xBF\xBD\n\xEF\xBF\xBD\n") << legacyLines
+            << QStringList{visitOf(1, "cook " + replacement, {}), visitOf(2, replacement, {})} << QString();
+        QTest::newRow("U+FFFD in a UTF-8 CSV field")
+            << QByteArray("id,title\n1,\"\xEF\xBF\xBD chef\"\n") << legacyTitleColumn
+            << QStringList{visitOf(1, replacement + " chef", {}) + "|1," + replacement + " chef"} << QString();
+        QTest::newRow("U+FFFD in UTF-16 lines")
+            << "\xFE\xFF" + utf16(replacement + "\ncook " + replacement + "\n", false) << lines
+            << QStringList{visitOf(1, replacement, {}), visitOf(2, "cook " + replacement, {})} << QString();
+        QTest::newRow("U+FFFD in a UTF-16 CSV field")
+            << "\xFF\xFE" + utf16("id,title\r\n1," + replacement + "\r\n", true) << titleColumn
+            << QStringList{visitOf(1, replacement, {}) + "|1," + replacement} << QString();
+
+        // The separator: the one found most often outside quotes in the header's first line.
+        QTest::newRow("semicolons detected") << QByteArray("id;title;note\r\n1;cook;a, b\r\n") << titleColumn
+                                             << QStringList{"1|cook||1,cook,a, b"} << QString();
+        QTest::newRow("tabs detected, commas in a field") << QByteArray("id\ttitle\n1\tcook, head\n") << titleColumn
+                                                          << QStringList{"1|cook, head||1,cook, head"} << QString();
+        QTest::newRow("a quoted header field's separators not counted")
+            << QByteArray("\"a,b,c,d\";title;x\n1;cook;y\n") << titleColumn << QStringList{"1|cook||1,cook,y"}
+            << QString();
+        QTest::newRow("a header over two lines: only separators outside quotes count")
+            << QByteArray("\n\"a\nb\";title\n1;cook\n") << titleColumn << QStringList{"1|cook||1,cook"} << QString();
+        QTest::newRow("a stray quote in a header over two lines")
+            << QByteArray("\"a\"x;\"b\nc\";title\n1;cook\n") << titleColumn << QStringList()
+            << QStringLiteral(", line 1: the quotes of a field are not balanced");
+        QTest::newRow("semicolon named, commas more often")
+            << QByteArray("a,b,c;title\n1,2,3;cook\n")
+            << TSetup{QStringLiteral("title"), -1, false, false, TTextEncoding::Detect, ';'}
+            << QStringList{"1|cook||1,2,3,cook"} << QString();
+        QTest::newRow("a tie is a comma") << QByteArray("id;title,x\n1;2,cook\n") << TSetup{QStringLiteral("x")}
+                                          << QStringList{"1|cook||1;2,cook"} << QString();
+        QTest::newRow("a tie without a comma is a comma")
+            << QByteArray("title;a\tb\ncook;1\t2\n") << TSetup{QString(), 0} << QStringList{"1|cook;1\t2||cook;1\t2"}
+            << QString();
+
+        // The encoding the user names.
+        QTest::newRow("Windows-1256 named: UTF-8 bytes too")
+            << arabic1256 + "\r\ncaf\xC3\xA9\r\n"
+            << TSetup{QString(), -1, false, true, TTextEncoding::Windows1256}
+            << QStringList{visitOf(1, arabic, {}), visitOf(2, QStringLiteral("caf\u0623\u00A9"), {})} << QString();
+        QTest::newRow("Windows-1256 named, CSV")
+            << "id;title\n1;" + arabic1256 + "\n"
+            << TSetup{QStringLiteral("title"), -1, false, false, TTextEncoding::Windows1256}
+            << QStringList{visitOf(1, arabic, {}) + "|1," + arabic} << QString();
+        QTest::newRow("UTF-16 LE named, no mark")
+            << utf16("cook\n" + arabic + "\n", true) << TSetup{QString(), -1, false, false, TTextEncoding::Utf16LE}
+            << QStringList{"1|cook|", visitOf(2, arabic, {})} << QString();
+        QTest::newRow("UTF-16 BE named, its mark dropped")
+            << "\xFE\xFF" + utf16("id,title\n1," + arabic + "\n", false)
+            << TSetup{QStringLiteral("title"), -1, false, false, TTextEncoding::Utf16BE}
+            << QStringList{visitOf(1, arabic, {}) + "|1," + arabic} << QString();
+        QTest::newRow("UTF-8 named refuses a Windows-1256 line")
+            << "cook\n" + arabic1256 + "\n"
+            << TSetup{QString(), -1, true, false, TTextEncoding::Utf8}
+            << QStringList{"1|cook|", visitOf(2,
+                                              QString(5, QChar::ReplacementCharacter) + u' ' +
+                                                  QString(4, QChar::ReplacementCharacter),
+                                              kNotText)}
+            << QString();
+        QTest::newRow("UTF-8 named, a UTF-16 mark")
+            << "\xFF\xFE" + utf16("cook\n", true) << TSetup{QString(), -1, false, false, TTextEncoding::Utf8}
+            << QStringList()
+            << QStringLiteral(": the text begins with a UTF-16LE byte-order mark, not in the encoding named");
+
+        // The column: by its name, in letters of either case, by its number.
+        QTest::newRow("column in other letters")
+            << QByteArray("ID, Title \n1,cook\n") << titleColumn << QStringList{"1|cook||1,cook"} << QString();
+        QTest::newRow("column in the same letters first")
+            << QByteArray("Title,title\nx,cook\n") << titleColumn << QStringList{"1|cook||x,cook"} << QString();
+        QTest::newRow("column in other letters twice")
+            << QByteArray("TITLE,id,Title\ncook,1,x\n") << titleColumn << QStringList()
+            << QStringLiteral(
+                   ", line 1: the header has more than one column named \"title\" in letters of either case");
+        QTest::newRow("column by number") << QByteArray("id,job\n1,cook\n") << TSetup{QStringLiteral("2")}
+                                          << QStringList{"1|cook||1,cook"} << QString();
+        QTest::newRow("column by a number too large")
+            << QByteArray("\nid,job,x\n1,cook,y\n") << TSetup{QStringLiteral("5")} << QStringList()
+            << QStringLiteral(", line 2: the header has no column 5 (it has 3)");
+        QTest::newRow("column by an index too large")
+            << QByteArray("id,job\n1,cook\n") << TSetup{QString(), 4} << QStringList()
+            << QStringLiteral(", line 1: the header has no column 5 (it has 2)");
+        QTest::newRow("column named as a number")
+            << QByteArray("2,job\nx,cook\n") << TSetup{QStringLiteral("2")} << QStringList{"1|x||x,cook"} << QString();
         QTest::newRow("over-long CSV record") << "id,title\n1,cook\n2,\"" + QByteArray(1024 * 1024, 'x') + "\"\n"
                                               << titleColumn << QStringList{"1|cook||1,cook"}
                                               << QStringLiteral(", line 3: the record is longer than 1048576 bytes");
@@ -324,8 +481,10 @@ private slots:
     }
 
     // What the writer saves comes back whole through the reader: blanks, quotes, line
-    // breaks, U+FEFF; a NUL, which no text file holds, as U+FFFD.
+    // breaks, U+FEFF; a NUL, which no text file holds, as U+FFFD; commas whatever the
+    // header's fields hold.
     void savedFieldsReadBackWhole_data() {
+        QTest::addColumn<QStringList>("header");
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::addColumn<QList<QStringList>>("readBack");
         const QList<QStringList> awkward{
@@ -333,17 +492,24 @@ private slots:
             {QStringLiteral("\uFEFFnurse"), QStringLiteral("a, \"b\""), QStringLiteral("line\r\nbreak\rand\nmore")},
             {QStringLiteral("مهندس"), QString(), QStringLiteral(" ")},
         };
-        QTest::newRow("blanks, quotes, line breaks, U+FEFF") << awkward << awkward;
-        QTest::newRow("a row of one empty field")
-            << QList<QStringList>{{QString()}, {QStringLiteral("x")}} << QList<QStringList>{{QString()}, {"x"}};
-        QTest::newRow("NUL") << QList<QStringList>{{QStringLiteral("ba") + QChar(0) + QStringLiteral("ker")}}
+        const QStringList header{QStringLiteral("title"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("blanks, quotes, line breaks, U+FEFF") << header << awkward << awkward;
+        QTest::newRow("a row of one empty field") << header << QList<QStringList>{{QString()}, {QStringLiteral("x")}}
+                                                  << QList<QStringList>{{QString()}, {"x"}};
+        QTest::newRow("NUL") << header << QList<QStringList>{{QStringLiteral("ba") + QChar(0) + QStringLiteral("ker")}}
                              << QList<QStringList>{{QStringLiteral("ba\uFFFDker")}};
+        const QList<QStringList> plain{{QStringLiteral("cook"), QStringLiteral("a;b"), QStringLiteral("x\ty")}};
+        QTest::newRow("semicolons in the header")
+            << QStringList{QStringLiteral("title"), QStringLiteral("a;b;c;d"), QStringLiteral("c")} << plain << plain;
+        QTest::newRow("tabs in the header")
+            << QStringList{QStringLiteral("title"), QStringLiteral("a\tb\tc\td"), QStringLiteral("c")} << plain
+            << plain;
     }
     void savedFieldsReadBackWhole() {
+        QFETCH(QStringList, header);
         QFETCH(QList<QStringList>, rows);
         QFETCH(QList<QStringList>, readBack);
         const QString path = fDir.filePath(QStringLiteral("saved.csv"));
-        const QStringList header{QStringLiteral("title"), QStringLiteral("b"), QStringLiteral("c")};
         QCOMPARE(writeCsvFile(path, header, rows.size(), [&](qint64 row) { return rows.at(row); }), QString());
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -355,6 +521,56 @@ private slots:
                  qPrintable(reader.error()));
         QCOMPARE(reader.header(), header);
         QCOMPARE(fields, readBack);
+    }
+
+    // Files and pipes are read; a folder, a device, a socket are refused by their type, as a
+    // path or as standard input. A terminal on standard input is read: people type titles.
+    void readsFilesAndPipesOnly_data() {
+        QTest::addColumn<QString>("path");      // a path, a kind of input (TInputKinds) or "-"
+        QTest::addColumn<QString>("stdinFrom"); // for "-"
+        QTest::addColumn<QString>("error");     // after the input's name; none: "cook" is read
+        const QString folder = QStringLiteral(": it is a folder, not a file or a pipe");
+        const QString device = QStringLiteral(": it is a device, not a file or a pipe");
+        QTest::newRow("folder") << "@folder" << QString() << folder;
+        QTest::newRow("/dev/zero") << "/dev/zero" << QString() << device;
+        QTest::newRow("/dev/null") << "/dev/null" << QString() << device;
+        QTest::newRow("socket") << "@socket" << QString() << QStringLiteral(": it is a socket, not a file or a pipe");
+        QTest::newRow("terminal") << "@terminal" << QString() << device;
+        QTest::newRow("FIFO with a writer") << "@fifo" << QString() << QString();
+        QTest::newRow("regular file") << "@file" << QString() << QString();
+        QTest::newRow("standard input from /dev/zero") << "-"
+                                                       << "/dev/zero" << device;
+        QTest::newRow("standard input from a folder") << "-"
+                                                      << "@folder" << folder;
+        QTest::newRow("standard input from a FIFO") << "-"
+                                                    << "@fifo" << QString();
+        QTest::newRow("standard input from a file") << "-"
+                                                    << "@file" << QString();
+        QTest::newRow("standard input from a terminal") << "-"
+                                                        << "@terminal" << QString();
+    }
+    void readsFilesAndPipesOnly() {
+        QFETCH(QString, path);
+        QFETCH(QString, stdinFrom);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        TInputKinds kinds(dir);
+        const int savedStdin = ::dup(STDIN_FILENO);
+        const auto restore = qScopeGuard([&] {
+            ::dup2(savedStdin, STDIN_FILENO);
+            ::close(savedStdin);
+        });
+        if (!stdinFrom.isEmpty()) {
+            const int input = ::open(QFile::encodeName(kinds.pathOf(stdinFrom)).constData(), O_RDONLY | O_NOCTTY);
+            QVERIFY(input >= 0 && ::dup2(input, STDIN_FILENO) == STDIN_FILENO);
+            ::close(input);
+        }
+        TTitleReader reader(kinds.pathOf(path), QString());
+        reader.setFilesAndPipesOnly(true);
+        const TOutcome outcome = readWith(reader, {});
+        QCOMPARE(outcome.error, error);
+        QCOMPARE(outcome.visits, error.isEmpty() ? QStringList{"1|cook|"} : QStringList());
     }
 
     // A line that never ends: the reader keeps a bounded part of it, and the cancel flag

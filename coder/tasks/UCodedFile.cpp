@@ -7,10 +7,13 @@ namespace {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-// Quoted where a reader would otherwise split, join or trim it: a separator, a quote, a
+// Quoted where a reader would otherwise split, join or trim it: a separator (a semicolon
+// or a tab too, which a reader would count when it detects the separator), a quote, a
 // line break, blanks at either end, a leading U+FEFF that a reader could take for a mark.
 bool needsQuotes(const QString& field) {
-    return field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r') ||
+    return std::any_of(
+               field.begin(), field.end(),
+               [](QChar c) { return c == u',' || c == u';' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r'; }) ||
            (!field.isEmpty() &&
             (isBlank(field.front()) || isBlank(field.back()) || field.front() == QChar::ByteOrderMark));
 }

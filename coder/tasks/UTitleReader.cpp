@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <csv.h>
+#include <fcntl.h>
+#include <optional>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +32,7 @@ const QString kNotText = QStringLiteral("the line is not valid UTF-8 or UTF-16 t
 constexpr size_t kCsvFieldBlock = 64 * 1024;
 const QString kNotATextFile = QStringLiteral("the file is not text: it holds NUL bytes");
 const QString kIncomplete = QStringLiteral("the input ends in the middle of a character");
+constexpr std::array<char, 3> kSeparators{',', ';', '\t'};
 
 // How many bytes of the start decide the encoding; -1 while more are needed. The bytes
 // alone tell, not how they arrived.
@@ -89,6 +93,45 @@ QByteArray startOf(const QByteArray& line, qsizetype length) {
 
 int keepBlanks(unsigned char) { return 0; }
 
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Why input of this type is not read as titles; empty for a file or a pipe.
+QString notFileOrPipe(mode_t mode) {
+    const auto notRead = QStringLiteral("it is a %1, not a file or a pipe");
+    if (S_ISDIR(mode))
+        return notRead.arg(QLatin1String("folder"));
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return notRead.arg(QLatin1String("device"));
+    if (S_ISSOCK(mode))
+        return notRead.arg(QLatin1String("socket"));
+    return {};
+}
+
+// The byte-order mark an encoding the user names may begin with.
+std::optional<QStringConverter::Encoding> markOf(TTextEncoding encoding) {
+    switch (encoding) {
+    case TTextEncoding::Utf8: return QStringConverter::Utf8;
+    case TTextEncoding::Utf16LE: return QStringConverter::Utf16LE;
+    case TTextEncoding::Utf16BE: return QStringConverter::Utf16BE;
+    case TTextEncoding::Detect:
+    case TTextEncoding::Windows1256: break;
+    }
+    return std::nullopt;
+}
+
+QString noColumnNumbered(qsizetype number, qsizetype count) {
+    return QStringLiteral("the header has no column %1 (it has %2)").arg(number).arg(count);
+}
+
+// The column a whole number names (from 1), or -1.
+qsizetype columnNumber(const QString& text) {
+    const bool digits =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool fits = false;
+    const int number = text.toInt(&fits);
+    return digits && fits ? number : -1;
+}
+
 // UTF-8 with a leading U+FEFF kept: the input's own mark is gone by now, and one inside a
 // field is the field's.
 QString fromUtf8(QByteArrayView bytes) {
@@ -135,13 +178,50 @@ bool TTitleReader::open() {
             return false;
         }
     }
-    const bool opened =
-        fFile.isOpen() || (fPath == QLatin1String("-")
-                               ? fFile.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
-                               : (fFile.setFileName(fPath), fFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)));
-    if (!opened)
+    if (!fFile.isOpen() && fPath == QLatin1String("-") &&
+        !fFile.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(0, QStringLiteral("cannot open: %1").arg(fFile.errorString()));
-    return opened;
+    else if (!fFile.isOpen() && fPath != QLatin1String("-"))
+        openPath();
+    if (const QString refused = fError.isEmpty() && fFilesAndPipesOnly ? refusedKind() : QString(); !refused.isEmpty())
+        fail(0, refused);
+    return fError.isEmpty();
+}
+
+void TTitleReader::openPath() {
+    if (!fFilesAndPipesOnly) {
+        fFile.setFileName(fPath);
+        if (!fFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            fail(0, QStringLiteral("cannot open: %1").arg(fFile.errorString()));
+        return;
+    }
+    // Opened as QFile would, a FIFO waiting for its writer, but a folder too, to be named by
+    // its type as a device is.
+    const QByteArray name = QFile::encodeName(fPath);
+    const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (handle >= 0) {
+        if (!fFile.open(handle, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(handle);
+            fail(0, QStringLiteral("cannot open: %1").arg(fFile.errorString()));
+        }
+        return;
+    }
+    const int error = errno;
+    // A socket cannot be opened at all: it is named as it would be once open.
+    struct stat status {};
+    if (error == ENXIO && ::stat(name.constData(), &status) == 0 && S_ISSOCK(status.st_mode))
+        return fail(0, notFileOrPipe(status.st_mode));
+    fail(0, QStringLiteral("cannot open: %1").arg(systemError(error)));
+}
+
+QString TTitleReader::refusedKind() const {
+    struct stat status {};
+    if (::fstat(fFile.handle(), &status) != 0)
+        return QStringLiteral("cannot open: %1").arg(systemError(errno));
+    // People type titles at a terminal.
+    if (fPath == QLatin1String("-") && ::isatty(fFile.handle()))
+        return {};
+    return notFileOrPipe(status.st_mode);
 }
 
 bool TTitleReader::waitForInput() const {
@@ -178,7 +258,7 @@ bool TTitleReader::read(const TVisitor& visit) {
             length = ::read(fFile.handle(), chunk.data(), static_cast<size_t>(chunk.size()));
         while (length < 0 && errno == EINTR);
         if (length < 0) {
-            fail(0, QStringLiteral("cannot read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            fail(0, QStringLiteral("cannot read: %1").arg(systemError(errno)));
             return false;
         }
         if (length == 0)
@@ -202,6 +282,13 @@ void TTitleReader::begin(const TVisitor& visit) {
     // libcsv grows a field by a fixed block (128 bytes by default), each time a realloc that
     // may copy the field: a long field costs the square of its length.
     csv_set_blk_size(fCsv.get(), kCsvFieldBlock);
+    if (fNamedDelimiter == 0)
+        return;
+    if (std::find(kSeparators.begin(), kSeparators.end(), fNamedDelimiter) == kSeparators.end())
+        return fail(0, QStringLiteral("the field separator must be a comma, a semicolon or a tab"));
+    fDelimiterKnown = true;
+    fDelimiter = fNamedDelimiter;
+    csv_set_delim(fCsv.get(), fDelimiter);
 }
 
 bool TTitleReader::feed(QByteArrayView bytes) {
@@ -228,7 +315,9 @@ bool TTitleReader::finish() {
     if (ended())
         return fError.isEmpty();
     if (fCsv) {
-        if (csv_fini(fCsv.get(), csvField, csvRecord, this) != 0)
+        if (!fDelimiterKnown)
+            settleDelimiter();
+        if (!ended() && csv_fini(fCsv.get(), csvField, csvRecord, this) != 0)
             fail(fRecordStart, QStringLiteral("a quoted field is not closed"));
         if (!ended() && !fHeaderRead)
             fail(0, QStringLiteral("the file is empty: no header line"));
@@ -251,13 +340,22 @@ void TTitleReader::decideEncoding(bool atEnd) {
     if (sampled.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) || sampled.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
         return fail(0, QStringLiteral("the file is UTF-32 text; save it as UTF-8"));
     const auto mark = byteOrderMarkOf(start);
-    if (!mark) {
+    const bool detect = fNamedEncoding == TTextEncoding::Detect;
+    const auto marked = mark ? std::optional(mark->encoding) : std::nullopt;
+    // A mark the encoding named does not have: the user is mistaken about the file.
+    if (!detect && marked && marked != markOf(fNamedEncoding))
+        return fail(0, QStringLiteral("the text begins with a %1 byte-order mark, not in the encoding named")
+                           .arg(QLatin1String(QStringConverter::nameForEncoding(*marked))));
+    const auto encoding = detect ? marked : markOf(fNamedEncoding);
+    fEncoding = encoding == QStringConverter::Utf16LE   ? TEncoding::Utf16LE
+                : encoding == QStringConverter::Utf16BE ? TEncoding::Utf16BE
+                                                        : TEncoding::Utf8;
+    if (!mark && fEncoding == TEncoding::Utf8)
         if (const QString wide = wideTextWithoutMark(sampled); !wide.isEmpty())
             return fail(0, wide);
-        fLegacyAllowed = fLegacyWithoutMark;
-    } else if (mark->encoding != QStringConverter::Utf8) {
-        fEncoding = mark->encoding == QStringConverter::Utf16LE ? TEncoding::Utf16LE : TEncoding::Utf16BE;
-    }
+    fLegacy = fNamedEncoding == TTextEncoding::Windows1256 ? TLegacy::Always
+              : detect && !mark && fLegacyWithoutMark      ? TLegacy::WhenNotUtf8
+                                                           : TLegacy::Never;
     takeDecoded(QByteArrayView(start).sliced(mark ? mark->length : 0));
 }
 
@@ -368,8 +466,12 @@ void TTitleReader::takeLinePart(QByteArrayView part) {
     } else if (!fCsv) {
         keepLineBytes(text);
     }
-    if (nul != part.end())
-        fail(fLinesEnded + 1, kNotATextFile);
+    if (nul == part.end())
+        return;
+    // The header's line held back fails on its own faults first, as any other line does.
+    if (fCsv && !fDelimiterKnown)
+        settleDelimiter();
+    fail(fLinesEnded + 1, kNotATextFile);
 }
 
 void TTitleReader::keepLineBytes(QByteArrayView bytes) {
@@ -398,9 +500,9 @@ void TTitleReader::takeLine(bool lastOfInput) {
     const bool valid = bytes.isValidUtf8();
     // A character cut off by the end of the input is flagged as such, not taken for the
     // legacy code page.
-    const qsizetype tail = lastOfInput && !valid ? incompleteUtf8Tail(bytes) : 0;
+    const qsizetype tail = lastOfInput && !valid && fLegacy != TLegacy::Always ? incompleteUtf8Tail(bytes) : 0;
     const bool cutOff = tail > 0 && bytes.chopped(tail).isValidUtf8();
-    const bool legacy = fLegacyAllowed && !valid && !cutOff;
+    const bool legacy = fLegacy == TLegacy::Always || (fLegacy == TLegacy::WhenNotUtf8 && !valid && !cutOff);
     const QString title = decodeText(bytes, legacy);
     const QString problem = tooLong             ? QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes)
                             : cutOff            ? kIncomplete
@@ -416,12 +518,46 @@ void TTitleReader::parseCsv(QByteArrayView bytes) {
         if (fRecordBytes > kMaxRecordBytes)
             return fail(fRecordStart, QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes));
     }
+    // Line ends before the header hold no separator.
+    if (!fDelimiterKnown && fRecordStart != 0)
+        return holdHeaderLine(bytes);
+    parseCsvNow(bytes, fLinesEnded + 1);
+}
+
+void TTitleReader::holdHeaderLine(QByteArrayView bytes) {
+    if (fHeld.empty() || fHeld.last().linesEnded != fLinesEnded)
+        fHeld.append({QByteArray(), fLinesEnded});
+    fHeld.last().bytes.append(bytes);
+    for (const char byte : bytes) {
+        if (byte == '"') {
+            fHeldInQuotes = !fHeldInQuotes;
+        } else if (!fHeldInQuotes && (byte == '\n' || byte == '\r')) {
+            return settleDelimiter();
+        } else if (!fHeldInQuotes) {
+            const auto separator = std::find(kSeparators.begin(), kSeparators.end(), byte);
+            if (separator != kSeparators.end())
+                ++fSeparatorCounts[static_cast<size_t>(separator - kSeparators.begin())];
+        }
+    }
+}
+
+void TTitleReader::settleDelimiter() {
+    fDelimiterKnown = true;
+    const auto most = std::max_element(fSeparatorCounts.begin(), fSeparatorCounts.end());
+    if (*most > 0 && std::count(fSeparatorCounts.begin(), fSeparatorCounts.end(), *most) == 1)
+        fDelimiter = kSeparators[static_cast<size_t>(most - fSeparatorCounts.begin())];
+    csv_set_delim(fCsv.get(), fDelimiter);
+    for (const THeldPart& part : std::exchange(fHeld, {}))
+        if (!ended())
+            parseCsvNow(part.bytes, part.linesEnded + 1);
+}
+
+void TTitleReader::parseCsvNow(QByteArrayView bytes, qint64 line) {
     const auto size = static_cast<size_t>(bytes.size());
     if (csv_parse(fCsv.get(), bytes.data(), size, csvField, csvRecord, this) == size)
         return;
     if (csv_error(fCsv.get()) != CSV_EPARSE)
         return fail(0, QString::fromUtf8(csv_strerror(csv_error(fCsv.get()))));
-    const qint64 line = fLinesEnded + 1;
     const qint64 start = fRecordStart != 0 ? fRecordStart : line;
     QString message = QStringLiteral("the quotes of a field are not balanced");
     if (line != start)
@@ -469,21 +605,44 @@ void TTitleReader::takeHeader(const QStringList& fields, qint64 line) {
             return fail(line, QStringLiteral("the header names the column \"%1\" twice").arg(name));
         names.insert(name);
     }
-    if (fColumnIndex < 0) {
-        fColumnIndex = static_cast<int>(
-            std::find_if(fields.begin(), fields.end(), [this](const QString& f) { return f.trimmed() == fColumn; }) -
-            fields.begin());
-        if (fColumnIndex == fields.size())
-            fail(line, QStringLiteral("the header has no column \"%1\"").arg(fColumn));
-    } else if (fColumnIndex >= fields.size()) {
-        fail(line, QStringLiteral("the header has no column %1").arg(fColumnIndex + 1));
+    if (fColumnIndex < 0)
+        fColumnIndex = findColumn(fields, line);
+    else if (fColumnIndex >= fields.size())
+        fail(line, noColumnNumbered(fColumnIndex + 1, fields.size()));
+}
+
+int TTitleReader::findColumn(const QStringList& fields, qint64 line) {
+    const auto named = [&](Qt::CaseSensitivity letterCase) {
+        QList<int> found;
+        for (int at = 0; at < fields.size(); ++at)
+            if (fields.at(at).trimmed().compare(fColumn, letterCase) == 0)
+                found.append(at);
+        return found;
+    };
+    QList<int> found = named(Qt::CaseSensitive);
+    if (found.isEmpty())
+        found = named(Qt::CaseInsensitive);
+    if (found.size() == 1)
+        return found.first();
+    if (found.size() > 1) {
+        fail(line,
+             QStringLiteral("the header has more than one column named \"%1\" in letters of either case").arg(fColumn));
+        return -1;
     }
+    // A whole number counts the columns from 1, where no column is named so.
+    const qsizetype number = columnNumber(fColumn);
+    if (number >= 1 && number <= fields.size())
+        return static_cast<int>(number - 1);
+    fail(line, number >= 0 ? noColumnNumbered(number, fields.size())
+                           : QStringLiteral("the header has no column \"%1\"").arg(fColumn));
+    return -1;
 }
 
 QStringList TTitleReader::decodeFields(const QByteArrayList& raw, QList<bool>& notText) const {
     // A record's fields are UTF-8 or, where allowed, all in the legacy code page, as a line is.
     const auto valid = [](const QByteArray& bytes) { return QByteArrayView(bytes).isValidUtf8(); };
-    const bool legacy = fLegacyAllowed && !std::all_of(raw.begin(), raw.end(), valid);
+    const bool legacy =
+        fLegacy == TLegacy::Always || (fLegacy == TLegacy::WhenNotUtf8 && !std::all_of(raw.begin(), raw.end(), valid));
     QStringList fields;
     fields.reserve(raw.size());
     for (const QByteArray& bytes : raw) {

@@ -6,18 +6,23 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 
 struct csv_parser;
 
+// How an input's text is encoded: detected, or named by the user.
+enum class TTextEncoding { Detect, Utf8, Utf16LE, Utf16BE, Windows1256 };
+
 // Reads job titles from a file or standard input as they arrive, in bounded memory:
 // one title per line, or one field of each data row of a CSV file with a header. The
 // text is UTF-8 or UTF-16 with a byte-order mark; without one it is UTF-8, or, when the
 // reader is told so, each line (CSV record) that is not UTF-8 is in the legacy Arabic
-// code page. CR, LF and CR LF end lines. The same bytes give the same titles, line
-// numbers and messages however they arrive.
+// code page; or it is in the encoding the user names. CR, LF and CR LF end lines. CSV
+// fields are separated by commas, semicolons or tabs, as the header's first line shows.
+// The same bytes give the same titles, line numbers and messages however they arrive.
 class TTitleReader {
 public:
     // A title, its 1-based line (data row for CSV) and the whole row's fields; `problem`
@@ -30,7 +35,9 @@ public:
     // A CSV record longer than this ends the read: its fields could not be saved back whole.
     static constexpr qsizetype kMaxRecordBytes = 1024 * 1024;
 
-    // path "-" is standard input; an empty column reads lines.
+    // path "-" is standard input; an empty column reads lines. The column is the header's
+    // field of that name, else of that name in letters of either case, else, when it is a
+    // whole number, the column of that number (from 1).
     TTitleReader(QString path, QString column);
     ~TTitleReader();
     TTitleReader(const TTitleReader&) = delete;
@@ -40,12 +47,25 @@ public:
     void setColumnIndex(int index);
     // Text without a byte-order mark that is not UTF-8 is in the legacy code page.
     void setLegacyWithoutMark(bool legacy) { fLegacyWithoutMark = legacy; }
+    // Detect (the default) reads as above. A named encoding is used for every line: a
+    // byte-order mark of it at the start is dropped, one of another encoding refused; UTF-8
+    // never falls back to the legacy code page; Windows1256 decodes every line with it.
+    void setEncoding(TTextEncoding encoding) { fNamedEncoding = encoding; }
+    // The CSV field separator: ',', ';' or '\t'; 0 (the default) takes the one found most
+    // often outside quotes in the header's first line, a comma when none is or on a tie.
+    void setDelimiter(char delimiter) { fNamedDelimiter = delimiter; }
+    // The separator named, else the one found once the header's first line is in; a comma before.
+    char delimiter() const { return fDelimiter; }
     // Refuses, naming the line, a file that is empty or holds NUL bytes, where a lenient
     // reader visits such lines. CSV quoting is strict either way.
     void setStrict(bool strict) { fStrict = strict; }
     // Refuses what is not a regular file (a FIFO, a device, a folder) without blocking on
     // its open, as a file picked in a dialog must be.
     void setRegularFileOnly(bool regularOnly) { fRegularFileOnly = regularOnly; }
+    // Refuses, naming what it is, input that is a folder, a device or a socket, as a path or
+    // as standard input; a terminal on standard input (people type titles), a FIFO and a
+    // pipe are read. A path is opened as without it, a FIFO waiting for its writer.
+    void setFilesAndPipesOnly(bool filesAndPipes) { fFilesAndPipesOnly = filesAndPipes; }
     // A flag another thread sets to end read() before its next read of the input, even
     // inside a line that never ends or while the input sends nothing; read() then returns
     // true, as after stop().
@@ -80,8 +100,12 @@ public:
 
 private:
     enum class TEncoding { Utf8, Utf16LE, Utf16BE };
+    // When a line (record) is decoded with the legacy code page.
+    enum class TLegacy { Never, WhenNotUtf8, Always };
 
     bool open();
+    void openPath();
+    QString refusedKind() const;
     bool waitForInput() const;
     bool inputWaiting() const;
     bool ended() const { return fStopped || !fError.isEmpty(); }
@@ -96,11 +120,15 @@ private:
     void endLine(char terminator);
     void takeLine(bool lastOfInput);
     void parseCsv(QByteArrayView bytes);
+    void holdHeaderLine(QByteArrayView bytes);
+    void settleDelimiter();
+    void parseCsvNow(QByteArrayView bytes, qint64 line);
     void fail(qint64 line, const QString& message);
     static void csvField(void* field, size_t length, void* reader);
     static void csvRecord(int terminator, void* reader);
     void endRecord();
     void takeHeader(const QStringList& fields, qint64 line);
+    int findColumn(const QStringList& fields, qint64 line);
     QStringList decodeFields(const QByteArrayList& raw, QList<bool>& notText) const;
     static QString decodeText(QByteArrayView bytes, bool legacy);
     void emitTitle(const QString& title, const QString& problem, const QStringList& fields);
@@ -114,6 +142,9 @@ private:
     bool fStrict = false;
     bool fStopped = false;
     bool fRegularFileOnly = false;
+    bool fFilesAndPipesOnly = false;
+    TTextEncoding fNamedEncoding = TTextEncoding::Detect;
+    char fNamedDelimiter = 0;
     const std::atomic<bool>* fCancelled = nullptr;
     std::function<void()> fOnIdle;
     qint64 fBytesRead = 0;
@@ -121,7 +152,7 @@ private:
     // The encoding, decided on the first bytes (fStart) and any byte-order mark.
     bool fEncodingKnown = false;
     TEncoding fEncoding = TEncoding::Utf8;
-    bool fLegacyAllowed = false; // no mark, and legacy text allowed
+    TLegacy fLegacy = TLegacy::Never;
     QByteArray fStart;
     // UTF-16 becomes UTF-8 before lines are split: a byte of a unit not yet complete, a
     // high surrogate waiting for its pair (0: none), and the UTF-8 of the current piece.
@@ -150,4 +181,16 @@ private:
     qint64 fRecordStart = 0;
     qsizetype fRecordBytes = 0;
     QByteArrayList fFields;
+    // The separator; until it is known, the header's first line is held back from the
+    // parser, each part with the count of lines ended before it (for messages), while the
+    // separators outside quotes are counted.
+    char fDelimiter = ',';
+    bool fDelimiterKnown = false;
+    struct THeldPart {
+        QByteArray bytes;
+        qint64 linesEnded;
+    };
+    QList<THeldPart> fHeld;
+    bool fHeldInQuotes = false;
+    std::array<qsizetype, 3> fSeparatorCounts{};
 };
