@@ -15,6 +15,8 @@
 #include <functional>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -611,7 +613,7 @@ private slots:
         QTest::newRow("the column by its number") << QStringList{"-c", "2"} << QByteArray("id,title\n1,cook\n") << 0
                                                   << "id,title,@\r\n1,cook" + cook << QByteArray();
         QTest::newRow("semicolons found in the header") << byTitle << QByteArray("id;title;note\n1;cook;\"a;b\"\n") << 0
-                                                        << "id,title,note,@\r\n1,cook,a;b" + cook << QByteArray();
+                                                        << "id,title,note,@\r\n1,cook,\"a;b\"" + cook << QByteArray();
         QTest::newRow("tabs found in the header") << byTitle << QByteArray("id\ttitle\n1\taccountant\n") << 0
                                                   << "id,title,@\r\n1,accountant" + accountant << QByteArray();
         QTest::newRow("a separator named")
@@ -758,6 +760,79 @@ private slots:
         QCOMPARE(result.exitCode, 3);
         QVERIFY2(result.err.startsWith("velmora-code: " + path.toUtf8() + ": cannot write: "), result.err);
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none"))));
+    }
+
+    // What is not a file of titles is refused at once with its name and status 1, and a
+    // huge line costs a bounded read: "@dir" stands for a folder of the test's own.
+    void inputKinds_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("standardInput"); // a file for standard input, or none
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("error");
+        QTest::addColumn<QByteArray>("lastRow"); // the end of the output
+        const QStringList coding{"-n", "1"};
+        QTest::newRow("a folder") << coding + QStringList{"@dir"} << QString() << 1
+                                  << QByteArray("velmora-code: @dir: it is a folder, not a file or a pipe\n")
+                                  << QByteArray();
+        QTest::newRow("a device named") << coding + QStringList{"/dev/zero"} << QString() << 1
+                                        << QByteArray("velmora-code: /dev/zero: it is a device, not a file or a pipe\n")
+                                        << QByteArray();
+        QTest::newRow("a device on standard input")
+            << coding << QStringLiteral("/dev/zero") << 1
+            << QByteArray("velmora-code: (standard input): it is a device, not a file or a pipe\n") << QByteArray();
+        QTest::newRow("a FIFO with a writer") << coding + QStringList{"@dir/fifo"} << QString() << 0 << QByteArray()
+                                              << QByteArray("1,cook,1,5120012,5120,#,Cook,\r\n");
+        QTest::newRow("a 100 MB line of titles")
+            << coding + QStringList{"@dir/huge.txt"} << QString() << 4
+            << QByteArray("velmora-code: @dir/huge.txt:2: the line is longer than 65536 bytes\n"
+                          "velmora-code: lines refused: 1 of 3\n")
+            << QByteArray("3,cook,1,5120012,5120,#,Cook,\r\n");
+        QTest::newRow("a 100 MB CSV record")
+            << coding + QStringList{"-c", "title", "@dir/huge.txt"} << QString() << 1
+            << QByteArray("velmora-code: @dir/huge.txt, line 2: the record is longer than 1048576 bytes\n")
+            << QByteArray();
+    }
+    void inputKinds() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, standardInput);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, error);
+        QFETCH(QByteArray, lastRow);
+        const QTemporaryDir folder;
+        const QString fifo = folder.filePath(QStringLiteral("fifo"));
+        QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+        if (arguments.contains(QStringLiteral("@dir/huge.txt"))) {
+            QFile huge(folder.filePath(QStringLiteral("huge.txt")));
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            const QByteArray block(1 << 20, 'x');
+            QVERIFY(huge.write("title\n") == 6);
+            for (int megabyte = 0; megabyte < 100; ++megabyte)
+                QVERIFY(huge.write(block) == block.size());
+            QVERIFY(huge.write("\ncook\n") == 6);
+        }
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("@dir"), folder.path());
+        error.replace("@dir", folder.path().toUtf8());
+        // The FIFO's writer: blocks until the program opens it.
+        std::thread writer;
+        if (arguments.contains(fifo))
+            writer = std::thread([&fifo] {
+                QFile end(fifo);
+                if (end.open(QIODevice::WriteOnly))
+                    end.write("cook\n");
+            });
+        QProcess process;
+        if (!standardInput.isEmpty())
+            process.setStandardInputFile(standardInput);
+        process.start(QStringLiteral(VELMORA_CODE_PROGRAM), QStringList{"--database", fFixture.path()} + arguments);
+        const bool finished = process.waitForFinished(120000);
+        if (writer.joinable())
+            writer.join();
+        QVERIFY(finished);
+        QCOMPARE(process.readAllStandardError(), error);
+        QCOMPARE(process.exitCode(), exitCode);
+        const QByteArray out = maskScores(process.readAllStandardOutput());
+        QVERIFY2(lastRow.isEmpty() ? out.isEmpty() : out.endsWith(lastRow), out.right(200));
     }
 
     // On a terminal, standard error shows the rows and the rate, written over on one line and

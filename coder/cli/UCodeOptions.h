@@ -8,7 +8,6 @@
 #include <optional>
 
 // What a run of velmora-code was asked to do.
-enum class TTextEncoding { Detect, Utf8, Utf16LE, Utf16BE, Windows1256 }; // TEMP
 struct TCodeOptions {
     QString database;
     QString input = QStringLiteral("-");

@@ -306,9 +306,9 @@ public:
             return kExitUnwritable;
         TTitleReader reader(fOptions.input, fOptions.column);
         reader.setLegacyWithoutMark(true);
-        // reader.setEncoding(fOptions.encoding);
-        // reader.setDelimiter(fOptions.delimiter);
-        // reader.setFilesAndPipesOnly(true);
+        reader.setEncoding(fOptions.encoding);
+        reader.setDelimiter(fOptions.delimiter);
+        reader.setFilesAndPipesOnly(true);
         TCodeProgress progress(reader, fOptions.input);
         TStreamCoder stream(
             *coder, {fOptions.threads(),
