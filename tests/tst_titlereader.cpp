@@ -5,6 +5,7 @@
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UTitleReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,9 +15,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -521,6 +524,40 @@ private slots:
                  qPrintable(reader.error()));
         QCOMPARE(reader.header(), header);
         QCOMPARE(fields, readBack);
+    }
+
+    // A disk that fills up while a table is saved fails the save with its cause, and leaves
+    // the file that was there as it was: never a file cut short. The size limit stands for
+    // the full disk, in a child process of its own.
+    void savingOnAFullDiskFails() {
+        const QString path = fDir.filePath(QStringLiteral("full.csv"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        int result[2];
+        QVERIFY(::pipe(result) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails rather than ending the process
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const QByteArray error = writeCsvFile(path, {QStringLiteral("title")}, 10000, [](qint64) {
+                                         return QStringList{"cook"};
+                                     }).toUtf8();
+            ::_exit(::write(result[1], error.constData(), size_t(error.size())) == error.size() ? 0 : 1);
+        }
+        ::close(result[1]);
+        QByteArray error(1024, '\0');
+        const ssize_t length = ::read(result[0], error.data(), size_t(error.size()));
+        ::close(result[0]);
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(QString::fromUtf8(error.first(std::max<ssize_t>(length, 0))),
+                 QStringLiteral("%1: cannot write: File too large").arg(path));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(fDir.path()).entryList({QStringLiteral("full.csv*")}, QDir::Files | QDir::Hidden),
+                 QStringList{"full.csv"});
     }
 
     // Files and pipes are read; a folder, a device, a socket are refused by their type, as a
