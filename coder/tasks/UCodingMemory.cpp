@@ -208,15 +208,21 @@ bool checkMemory(sqlite3* connection, const QString& path) {
     const QString check = firstValue(connection, "pragma quick_check", ok);
     if (!ok || check != u"ok")
         cannotOpen(path, ok ? QStringLiteral("the file is damaged (%1)").arg(check) : engineError(connection));
-    const QString version = firstValue(connection, "pragma user_version", ok);
-    const QString tables = firstValue(connection, "select count(*) from sqlite_master", ok);
-    if (!ok)
+    // In one statement, so one snapshot: another program may be making the file a memory
+    // meanwhile, and its tables without its version would read as another kind of file.
+    const QStringList found =
+        firstValue(connection,
+                   "select user_version || ' ' || (select count(*) from sqlite_master) || ' ' ||"
+                   " (select count(*) from sqlite_master where type = 'table' and name = 'decision')"
+                   " from pragma_user_version",
+                   ok)
+            .split(u' ');
+    if (!ok || found.size() != 3)
         cannotOpen(path, engineError(connection));
-    if (version == u"0" && tables == u"0")
+    const QString& version = found[0];
+    if (version == u"0" && found[1] == u"0")
         return true;
-    const QString decisions =
-        firstValue(connection, "select count(*) from sqlite_master where type = 'table' and name = 'decision'", ok);
-    if (version != QString::number(kSchemaVersion) || decisions != u"1")
+    if (version != QString::number(kSchemaVersion) || found[2] != u"1")
         cannotOpen(path, QStringLiteral("it is not a coding memory of this version of the program"));
     return false;
 }
