@@ -6,6 +6,8 @@
 // stopped by Cancel and by closing the window.
 
 #include "app/UMain.h"
+#include "classification/USQLiteDatabase.h"
+#include "coder/UTitleCoder.h"
 #include "coder/tasks/UCodedFile.h"
 #include "coder/tasks/UCoderWorkers.h"
 #include "coder/tasks/UCodingMemory.h"
@@ -132,22 +134,48 @@ private:
         return titleLanguage == LangArabic ? row.arabicTitle : row.englishTitle;
     }
     // Velmora's columns of a saved row, as the grid shows the row; the coder's code given
-    // where a person chose another.
+    // where a person chose another. What matched is the coder's own, coded here again.
     QStringList savedAs(int row, const QString& coderCode = {}) const {
+        QStringList fields(svColumns);
         const QString code = coded().Cells(kCode, row);
         const bool person = coded().Cells(kChosenBy, row) == chosenBy(true);
-        if (code.isEmpty())
-            return {"", "", "", "", "", "", "", "", "review"};
-        return {code,
-                code.left(4),
-                titleIn(code, LangEnglish),
-                titleIn(code, LangArabic),
-                coded().Cells(kScore, row),
-                flagField(coded().Cells(kFlag, row).contains(text("MSG_CODE_FLAG_NEEDS_DETAIL")),
-                          coded().Cells(kFlag, row).contains(text("MSG_CODE_FLAG_AMBIGUOUS"))),
-                person ? coderCode : code,
-                person ? "person" : "coder",
-                coded().Cells(kReview, row).isEmpty() ? "" : "review"};
+        if (code.isEmpty()) {
+            fields[svReview] = "review";
+            return fields;
+        }
+        fields[svCode] = code;
+        fields[svUnitGroup] = code.left(4);
+        fields[svUnitGroupTitleEnglish] = titleIn(code.left(4), LangEnglish);
+        fields[svUnitGroupTitleArabic] = titleIn(code.left(4), LangArabic);
+        fields[svTitleEnglish] = titleIn(code, LangEnglish);
+        fields[svTitleArabic] = titleIn(code, LangArabic);
+        fields[svScore] = coded().Cells(kScore, row);
+        if (!person)
+            fields[svLabel] = matchedLabel(coded().Cells(kInput, row));
+        fields[svFlag] = flagField(coded().Cells(kFlag, row).contains(text("MSG_CODE_FLAG_NEEDS_DETAIL")),
+                                   coded().Cells(kFlag, row).contains(text("MSG_CODE_FLAG_AMBIGUOUS")));
+        fields[svCoderCode] = person ? coderCode : code;
+        fields[svDecidedBy] = person ? "person" : "coder";
+        fields[svReview] = coded().Cells(kReview, row).isEmpty() ? "" : "review";
+        return fields;
+    }
+    // The label of the coder's first suggestion for a title, by a coder of the program's database.
+    QString matchedLabel(const QString& title) const {
+        TSQLiteDatabase database(program().database.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(title.simplified(), 1);
+        return result.suggestions.empty() ? QString() : result.suggestions.front().label;
+    }
+    // A saved row of a file whose only column is job: the title, then Velmora's columns.
+    static QByteArray savedRow(const QString& job, const QString& code, const QString& score, const QString& coderCode,
+                               const QString& decidedBy) {
+        QStringList fields(svColumns);
+        fields[svCode] = code;
+        fields[svUnitGroup] = code.left(4);
+        fields[svScore] = score;
+        fields[svCoderCode] = coderCode;
+        fields[svDecidedBy] = decidedBy;
+        return csvLine(QStringList{job} + fields);
     }
     static QStringList velmoraColumns() { return {kSavedColumnNames.begin(), kSavedColumnNames.end()}; }
     // A unit group as the page names it.
@@ -563,8 +591,10 @@ private slots:
                                     csvLine(QStringList{"Theatre nurse"} + savedAs(1, "2221013")) +
                                     csvLine(QStringList{"Midwife"} + savedAs(2));
         QCOMPARE(saved.readAll(), expected);
-        QCOMPARE(savedAs(1, "2221013").mid(0, 5),
-                 (QStringList{"2221021", "2221", "Clinic nurse", titleIn("2221021", LangArabic), score}));
+        const QStringList theatreNurse = savedAs(1, "2221013");
+        QCOMPARE((QStringList{theatreNurse[svCode], theatreNurse[svUnitGroup], theatreNurse[svTitleEnglish],
+                              theatreNurse[svTitleArabic], theatreNurse[svScore], theatreNurse[svLabel]}),
+                 (QStringList{"2221021", "2221", "Clinic nurse", titleIn("2221021", LangArabic), score, ""}));
         QCOMPARE(midwifeScore, savedAs(2).at(svScore));
         QVERIFY(QDir(fDir.path()).entryList(QDir::Files).filter("coded").size() == 1); // no temporary left
     }
@@ -976,11 +1006,12 @@ private slots:
             << QByteArray("job,velmora_code,velmora_score\nMidwife,2221013,90\n") << QStringList{"velmora_decided_by"}
             << QStringList{"2222015"} << QStringList{"coder"};
         QTest::newRow("a code the classification has not")
-            << header + "Midwife,9999999,9999,,,50,,2222015,person,\nTheatre nurse,2221021,2221,,,40,,2221013,person,\n"
+            << header + savedRow("Midwife", "9999999", "50", "2222015", "person") +
+                   savedRow("Theatre nurse", "2221021", "40", "2221013", "person")
             << QStringList{"line 1", "velmora_code"} << QStringList{"2222015", "2221021"}
             << QStringList{"coder", "person"};
         QTest::newRow("a score that is not a number")
-            << header + "Midwife,2221013,2221,,,high,,2222015,person,\n"
+            << header + savedRow("Midwife", "2221013", "high", "2222015", "person")
             << QStringList{"line 1", "velmora_score"} << QStringList{"2221013"} << QStringList{"person"};
     }
     void damagedSavedFilesOpen() {
