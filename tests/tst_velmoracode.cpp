@@ -285,6 +285,14 @@ private slots:
             << QStringList{"--database", db, "--level"} << 2 << "option '--level' requires an argument";
         QTest::newRow("memory without file")
             << QStringList{"--database", db, "--memory"} << 2 << "option '--memory' requires an argument";
+        QTest::newRow("output over the database") << QStringList{"--database", db, "--output", db} << 2
+                                                  << "the output would replace '@db', which the run reads";
+        QTest::newRow("review without a CSV column")
+            << QStringList{"--database", db, "--review-below", "80"} << 2 << "--review-below marks a row of a CSV file";
+        QTest::newRow("an encoding unknown")
+            << QStringList{"--database", db, "-e", "latin-9"} << 2 << "invalid encoding 'latin-9'";
+        QTest::newRow("jobs out of range")
+            << QStringList{"--database", db, "--jobs", "0"} << 2 << "invalid number of jobs '0' (1 to 64)";
         QTest::newRow("memory named empty")
             << QStringList{"--database", db, "--memory="} << 2 << "the memory's file name is empty";
     }
@@ -297,7 +305,7 @@ private slots:
         QFile::copy(empty.path(), fFixture.folder() + QStringLiteral("/empty.db"));
         for (QString& argument : arguments)
             argument.replace(QStringLiteral("@db"), fFixture.path()).replace(QStringLiteral("@dir"), fFixture.folder());
-        message.replace(QStringLiteral("@dir"), fFixture.folder());
+        message.replace(QStringLiteral("@dir"), fFixture.folder()).replace(QStringLiteral("@db"), fFixture.path());
         const TRun result = run(arguments, "cook\n");
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err);

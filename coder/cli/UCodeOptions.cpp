@@ -1,5 +1,6 @@
 #include "coder/cli/UCodeOptions.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <thread>
 
@@ -79,6 +80,10 @@ void checkTogether(const TCodeOptions& options, bool delimiterGiven) {
         throw TUsageError{QStringLiteral("--review-below marks a row of a CSV file: it needs --column and no --top")};
     if (delimiterGiven && options.column.isEmpty())
         throw TUsageError{QStringLiteral("--delimiter separates the fields of a CSV file: it needs --column")};
+    // The output replaces its file whole: never a file the run reads from.
+    for (const QString& read : {options.database, options.memory})
+        if (!options.output.isEmpty() && !read.isEmpty() && QFileInfo(options.output) == QFileInfo(read))
+            throw TUsageError{QStringLiteral("the output would replace '%1', which the run reads").arg(read)};
 }
 
 } // namespace
