@@ -21,6 +21,24 @@ int usageError(const QCommandLineParser& parser, const QString& error) {
     return kExitUsage;
 }
 
+// The window system's options (-platform offscreen, -style fusion, -reverse), read by the
+// application object made after this: accepted here, not shown in the help.
+void addToolkitOptions(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+          "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 } // namespace
 
 std::optional<int> applyCommandLine(const QStringList& arguments) {
@@ -33,6 +51,7 @@ std::optional<int> applyCommandLine(const QStringList& arguments) {
                                                        "(lang/arabic.txt, lang/english.txt, database/KAVDB)."),
                                         QStringLiteral("folder"));
     parser.addOption(dataOption);
+    addToolkitOptions(parser);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     if (!parser.parse(arguments))

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -136,7 +137,15 @@ void TformSplash::loadStep() {
     try {
         systemMessage.loadResourceFiles();
     } catch (const Exception& error) {
-        endStartUp(QStringLiteral("The interface texts could not be read.\n") + error.Message());
+        const QString dataFolder =
+            dataFolderOf(settings.Language() == LangArabic ? settings.ArabicResFile() : settings.EnglishResFile());
+        const QFileInfo folder(dataFolder);
+        if (folder.isDir() && folder.isReadable() && folder.isExecutable()) {
+            endStartUp(QStringLiteral("The interface texts could not be read.\n") + error.Message());
+            return;
+        }
+        ShowDataFailure(QStringLiteral("MSG_STARTUP_DATA_FOLDER"), dataFolder);
+        TApplication::instance()->Terminate(1);
         return;
     }
     const bool arabic = settings.Language() == LangArabic;

@@ -2,8 +2,10 @@
 #include "app/UMain.h"
 #include "widgets/UApplication.h"
 
-// The command line may name another data folder (--data); then the start-up, all on the
-// UI thread:
+#include <QCoreApplication>
+
+// The command line is read first, with no window system, and may name another data folder
+// (--data); then the start-up, all on the UI thread:
 //  1. TWindows makes formMainAr (with both frames), formSplash and formAbout1, hidden,
 //     and connects the frames' signals to them.
 //  2. The first formMainAr->show() runs TformMainAr::FormShow, which shows the splash and
@@ -18,11 +20,18 @@
 //     loop; a failed load shows its message and ends the program.
 //  5. application.Run() then runs the event loop until the main window is closed.
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // A window system is needed only once the command line has been read: --help over SSH,
+    // with no display, answers rather than aborting.
+    std::optional<int> status;
+    {
+        const QCoreApplication commandLine(argc, argv);
+        status = applyCommandLine(QCoreApplication::arguments());
+    }
+    if (status)
+        return *status;
     TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velmora"));
-    TApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    if (const std::optional<int> status = applyCommandLine(TApplication::arguments()))
-        return *status;
     TWindows windows;
     formMainAr->show();
     return application.Run();

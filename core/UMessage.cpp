@@ -4,6 +4,8 @@
 #include "core/UUtils.h"
 #include "platform/UTextFile.h"
 
+#include <QFile>
+
 TSystemMessage systemMessage;
 
 namespace {
@@ -15,7 +17,10 @@ constexpr qint64 kCatalogueLimit = 16 * 1024 * 1024;
 
 bool TSystemMessage::loadResourceFiles() {
     const QString& fileName = settings.Language() == LangArabic ? settings.ArabicResFile() : settings.EnglishResFile();
-    const QStringList lines = loadTextFileLines(fileName, kCatalogueLimit);
+    return addLines(loadTextFileLines(fileName, kCatalogueLimit));
+}
+
+bool TSystemMessage::addLines(const QStringList& lines) {
     const qsizetype countBefore = fKeysList.size();
     for (const QString& line : lines) {
         const std::optional<QStringList> pieces = splitString(line, u'=');
@@ -32,4 +37,13 @@ QString TSystemMessage::get(const QString& title) const {
         if (fKeysList.at(i).compare(title, Qt::CaseInsensitive) == 0)
             return fValuesList.at(i);
     return {};
+}
+
+QString builtInMessage(TLanguage language, const QString& key) {
+    QFile file(language == LangArabic ? QStringLiteral(":/lang/arabic.txt") : QStringLiteral(":/lang/english.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the built-in catalogue %s is missing", qPrintable(file.fileName()));
+    TSystemMessage catalogue;
+    catalogue.addLines(splitTextLines(decodeWithByteOrderMark(file.readAll())));
+    return catalogue.get(key);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/USettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +21,17 @@ public:
     QString get(const QString& title) const;
 
 private:
+    friend QString builtInMessage(TLanguage language, const QString& key);
+    bool addLines(const QStringList& lines);
+
     QStringList fKeysList;
     QStringList fValuesList;
 };
 
 // The one catalogue of the process, empty until the language has been chosen.
 extern TSystemMessage systemMessage;
+
+// The text of key in the catalogue of language built into the program (a copy of the
+// sample's): what the start-up says when the data folder's own catalogue cannot be read, and
+// its English on standard error.
+QString builtInMessage(TLanguage language, const QString& key);

@@ -11,15 +11,13 @@ TSettings defaultSettings() {
     return defaults;
 }
 
-// The folder of a data file; for one in the data folder's database/ or lang/, the data
-// folder itself, so that the folder holding both is kept whole.
+} // namespace
+
 QString dataFolderOf(const QString& dataFile) {
     const QFileInfo folder(QFileInfo(dataFile).absolutePath());
     const bool inLayout = folder.fileName() == QLatin1String("database") || folder.fileName() == QLatin1String("lang");
     return inLayout ? folder.absolutePath() : folder.absoluteFilePath();
 }
-
-} // namespace
 
 void TSettings::setDataFolder(const QString& folder) {
     const QDir dataFolder(folder);

@@ -35,6 +35,10 @@ private:
 // The one settings object of the process, with the default paths, made before any window.
 extern TSettings settings;
 
+// The absolute path of the folder of a data file; for one in a data folder's database/ or
+// lang/, the data folder itself.
+QString dataFolderOf(const QString& dataFile);
+
 // True when path would be written inside the data folder of settings: the folder of the
 // database or of a catalogue, or the folder holding database/ and lang/. Nothing the user
 // saves goes there.

@@ -7,8 +7,6 @@
 #include <QLocale>
 #include <QStringDecoder>
 
-namespace {
-
 QString decodeWithByteOrderMark(const QByteArray& bytes) {
     const auto mark = byteOrderMarkOf(bytes);
     if (!mark)
@@ -16,8 +14,6 @@ QString decodeWithByteOrderMark(const QByteArray& bytes) {
     QStringDecoder decoder(mark->encoding, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes.sliced(mark->length)).operator QString();
 }
-
-} // namespace
 
 std::optional<TByteOrderMark> byteOrderMarkOf(const QByteArray& start) {
     if (start.startsWith("\xFF\xFE"))

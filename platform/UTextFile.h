@@ -13,6 +13,8 @@
 // naming the file, as does a file that cannot be read.
 QStringList loadTextFileLines(const QString& fileName, qint64 maxSize);
 
+// The text of bytes decoded by the rules above.
+QString decodeWithByteOrderMark(const QByteArray& bytes);
 // The lines of a decoded text, by the rules above.
 QStringList splitTextLines(const QString& text);
 

@@ -273,6 +273,11 @@ private slots:
                                "MSG_COPY_ROW"};
         for (const QString& key : keys)
             QVERIFY2(!catalogue.get(key).isEmpty(), qPrintable(key));
+        // A data file the start-up cannot read is named, with the way to name another folder.
+        for (const char* key : {"MSG_ARABIC_DB_MISSING", "MSG_STARTUP_DATA_FOLDER"}) {
+            QVERIFY2(catalogue.get(key).contains("%1"), key);
+            QVERIFY2(catalogue.get(key).contains("velmora --data FOLDER"), key);
+        }
         QCOMPARE(catalogue.get("MSG_SEARCH_RESULTS_COUNT").count(u'%'), 1);
         QVERIFY(catalogue.get("MSG_SEARCH_RESULTS_COUNT").contains("%d"));
     }

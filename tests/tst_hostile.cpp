@@ -264,8 +264,8 @@ private slots:
                 const ShownMessage& shown = answerer.messages().first();
                 if (hostile.messageStart)
                     QVERIFY2(shown.text.startsWith(hostile.message), qPrintable(shown.text));
-                else
-                    QCOMPARE(shown.text, hostile.message);
+                else // %1: the database, named by its path
+                    QCOMPARE(shown.text, QString(hostile.message).replace(QStringLiteral("%1"), folder.databaseFile()));
                 QVERIFY2((shown.text + shown.reason).contains(hostile.reason), qPrintable(shown.reason));
                 QCOMPARE(requestedExitStatus(), 1);
                 QVERIFY(!formMainAr->isVisible());

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(answerer.messages().size(), 1);
         const QString shown = answerer.messages().first().text;
         if (wholeMessage)
-            QCOMPARE(shown, message);
+            QCOMPARE(shown, QString(message).replace(QStringLiteral("%1"), databaseFile));
         else
             QVERIFY2(shown.startsWith(message), qPrintable(shown));
         QVERIFY(TApplication::instance()->Terminated());

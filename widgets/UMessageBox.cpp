@@ -1,9 +1,13 @@
 #include "widgets/UMessageBox.h"
 
+#include "core/UMessage.h"
 #include "widgets/UApplication.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +31,18 @@ void showModally(const QString& text, const QString& reason, QWidget* parent) {
 void ShowMessage(const QString& text, QWidget* parent) { showModally(text, {}, parent); }
 
 void ShowFailure(const QString& text, const QString& reason, QWidget* parent) { showModally(text, reason, parent); }
+
+void ShowDataFailure(const QString& key, const QString& path, const QString& reason) {
+    const QString absolutePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QString text = systemMessage.get(key);
+    if (text.isEmpty())
+        text = builtInMessage(settings.Language(), key);
+    const QString english = builtInMessage(LangEnglish, key).arg(absolutePath);
+    const QByteArray line =
+        QStringLiteral("velmora: %1%2\n").arg(english, reason.isEmpty() ? QString() : u' ' + reason).toLocal8Bit();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    ShowFailure(text.arg(absolutePath), reason);
+}
 
 bool AskToGoOn(const QString& text, const QString& goOn, const QString& goBack, QWidget* parent) {
     QMessageBox box(QMessageBox::Question, TApplication::instance()->Title(), text, QMessageBox::NoButton, parent);

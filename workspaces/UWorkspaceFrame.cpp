@@ -91,7 +91,7 @@ bool TWorkspaceFrame::initilaize() {
             return false;
         }
     } catch (const std::exception& error) {
-        ShowFailure(systemMessage.get(QStringLiteral("MSG_ARABIC_DB_MISSING")), failureReason(error));
+        ShowDataFailure(QStringLiteral("MSG_ARABIC_DB_MISSING"), settings.DatabaseFile(), failureReason(error));
         return false;
     }
     occupationTreeController->setOnProgress({this, guarded([this](QObject* Sender, int percent, const QString& Status) {

@@ -61,7 +61,7 @@ QList<SampleOccupation> makeOccupations() {
 
 const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_APP_TITLE", "Velmora Test"},
-    {"MSG_ARABIC_DB_MISSING", "Test: the database is missing"},
+    {"MSG_ARABIC_DB_MISSING", "Test: the database %1 is missing"},
     {"MSG_ARABIC_LOAD_TREE", "Test: loading"},
     {"MSG_SEARCH_RESULTS_CODE", "Code column"},
     {"MSG_SEARCH_RESULTS_AR_TITLE", "Arabic title column"},
