@@ -36,6 +36,14 @@ protected:
     }
 };
 
+// A caption as a screen reader says it: without the '&' that marks its mnemonic ("&&" is one '&').
+QString withoutMnemonic(QString caption) {
+    // After a removal the search goes on past the next character, which an "&&" leaves as it is.
+    for (qsizetype at = caption.indexOf(u'&'); at >= 0; at = caption.indexOf(u'&', at + 1))
+        caption.remove(at, 1);
+    return caption;
+}
+
 } // namespace
 
 void TLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -88,6 +96,12 @@ void centreOnDesktop(QWidget& window) {
 QString catalogueText(const char* key, const char* english) {
     const QString text = systemMessage.get(QString::fromLatin1(key));
     return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
+void nameForReaders(QWidget* control, const char* nameKey, const char* descriptionKey) {
+    control->setAccessibleName(withoutMnemonic(systemMessage.get(QString::fromLatin1(nameKey))));
+    if (descriptionKey)
+        control->setAccessibleDescription(systemMessage.get(QString::fromLatin1(descriptionKey)));
 }
 
 QString tabSeparated(QStringList cells) {

@@ -63,6 +63,10 @@ void centreOnDesktop(QWidget& window);
 // A catalogue text, or the English one where the catalogue has none (one older than the key).
 QString catalogueText(const char* key, const char* english);
 
+// Gives control the name, and the description where a key is given, that a screen reader says, from the
+// catalogue: for a control that no caption or label names.
+void nameForReaders(QWidget* control, const char* nameKey, const char* descriptionKey = nullptr);
+
 // Cells as one line of tab-separated text; tabs and line breaks inside a cell become blanks.
 QString tabSeparated(QStringList cells);
 

@@ -194,7 +194,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
             return header(section);
-        if (orientation == Qt::Horizontal && (role == Qt::ToolTipRole || role == Qt::StatusTipRole))
+        // A screen reader says the hint as the description of the column's header.
+        if (orientation == Qt::Horizontal &&
+            (role == Qt::ToolTipRole || role == Qt::StatusTipRole || role == Qt::AccessibleDescriptionRole))
             return fHints[static_cast<size_t>(section)];
         return QAbstractTableModel::headerData(section, orientation, role);
     }

@@ -81,7 +81,8 @@ public:
     // The text of a cell; row 0 is the header row.
     QString Cells(int column, int row) const;
     void setHeaderCell(int column, const QString& text);
-    // What a column holds, shown as the tool tip and status tip of its header; empty for none.
+    // What a column holds, shown as the tool tip and status tip of its header and told to a
+    // screen reader as its description; empty for none.
     void setHeaderHint(int column, const QString& hint);
     void setColWidth(int column, int width);
     // The data row of the current cell, else the first data row; -1 when there is none.

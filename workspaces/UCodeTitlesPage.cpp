@@ -387,6 +387,23 @@ void TCodeTitlesPage::prepare() {
     cmbCodingLevel->setItemText(static_cast<int>(TCodingLevel::UnitGroup), text("MSG_CODE_LEVEL_UNIT_GROUP"));
     cmbCodingLevel->setItemText(static_cast<int>(TCodingLevel::Occupation), text("MSG_CODE_LEVEL_OCCUPATION"));
     lblCodeStatus->setText(text("MSG_CODE_INDEX_BUILDING"));
+    nameControlsForReaders();
+}
+
+void TCodeTitlesPage::nameControlsForReaders() {
+    struct TNaming {
+        QWidget* control;
+        const char* nameKey;
+        const char* descriptionKey;
+    };
+    // The code box's label does not say that Enter there applies the code and goes on; the
+    // threshold's tool tip already tells a reader what it does.
+    for (const TNaming& naming : {TNaming{gridCodeSuggestions, "MSG_ACCESSIBLE_SUGGESTIONS", nullptr},
+                                  TNaming{gridCodedTitles, "MSG_ACCESSIBLE_CODED_ROWS", nullptr},
+                                  TNaming{txtCodedOccupation, "MSG_ACCESSIBLE_CODED_OCCUPATION", nullptr},
+                                  TNaming{cmbChoice, "MSG_CODE_CHOICE", "MSG_CODE_APPLY_CHOICE_HINT"},
+                                  TNaming{cmbChoice->lineEdit(), "MSG_CODE_CHOICE", "MSG_CODE_APPLY_CHOICE_HINT"}})
+        nameForReaders(naming.control, naming.nameKey, naming.descriptionKey);
 }
 
 void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tree) {

@@ -91,6 +91,8 @@ protected:
 private:
     class TDecision;
     void buildControls();
+    // Names, in the frame's language, the controls that no caption or label names.
+    void nameControlsForReaders();
     bool suggestionKey(QEvent* event);
     bool choiceKey(QEvent* event);
     void edtCodeTitleChange();

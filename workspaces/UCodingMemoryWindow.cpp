@@ -160,6 +160,7 @@ void TCodingMemoryWindow::writeTexts() {
         {btnMemoryClose, "MSG_MEMORY_CLOSE"}};
     for (const auto& [button, key] : captions)
         button->setText(text(key));
+    nameForReaders(gridMemory, "MSG_ACCESSIBLE_MEMORY_GRID");
     for (int column = 0; column < mcColumns; ++column)
         gridMemory->setHeaderCell(column, text(kHeaderKeys[static_cast<size_t>(column)]));
 }

@@ -130,7 +130,18 @@ void TWorkspaceFrame::prepare() {
     fillA2IGrid(crossRefController->loadA2IData());
     fillI2AGrid(crossRefController->loadI2AData());
     btnCodeTitles->setText(systemMessage.get(QStringLiteral("MSG_CODE_TITLES_BUTTON")));
+    nameControlsForReaders();
     pageCodeTitles->prepare();
+}
+
+void TWorkspaceFrame::nameControlsForReaders() {
+    for (const auto& [control, key] :
+         std::initializer_list<std::pair<QWidget*, const char*>>{{pageControl, "MSG_ACCESSIBLE_PAGES"},
+                                                                 {treeOccupations, "MSG_ACCESSIBLE_TREE"},
+                                                                 {gridSrchResult, "MSG_ACCESSIBLE_SEARCH_GRID"},
+                                                                 {gridA2I, "MSG_ACCESSIBLE_A2I_GRID"},
+                                                                 {gridI2A, "MSG_ACCESSIBLE_I2A_GRID"}})
+        nameForReaders(control, key);
 }
 
 void TWorkspaceFrame::setCodeColumns() {

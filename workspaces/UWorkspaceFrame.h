@@ -86,6 +86,8 @@ private:
     // Orders the hits shown again, when the sort choice or direction changes.
     void resortSearchResults();
     void setCodeColumns();
+    // Names, in the frame's language, the controls that no caption or label names.
+    void nameControlsForReaders();
     void fillA2IGrid(TCrossReferenceList list);
     void fillI2AGrid(TCrossReferenceList list);
     void fillCrossReferenceGrid(TStringGrid& grid, TCrossReferenceList list);

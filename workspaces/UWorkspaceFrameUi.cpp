@@ -82,7 +82,12 @@ private:
             control->setTitle(design.captions.value(name));
         return control;
     }
-    TLabel* label(QWidget* parent, const QString& name) { return make<TLabel>(parent, name); }
+    // A caption; the buddy it names for screen readers and moves the focus to with its mnemonic.
+    TLabel* label(QWidget* parent, const QString& name, QWidget* buddy = nullptr) {
+        TLabel* caption = make<TLabel>(parent, name);
+        caption->setBuddy(buddy);
+        return caption;
+    }
 
     TWorkspaceFrameUi& ui;
     QFrame* frame;
@@ -147,8 +152,7 @@ QWidget* TBuilder::buildViewPage() {
         // The memos share the height the window gives beyond the design.
         if (qobject_cast<QPlainTextEdit*>(field))
             grid->setRowStretch(line, 1);
-        TLabel* caption = label(details, labelName);
-        caption->setBuddy(field);
+        TLabel* caption = label(details, labelName, field);
         grid->addWidget(caption, line, 0, Qt::AlignTop);
         grid->addWidget(field, line, 1);
         setContentDirection(field, direction);
@@ -198,7 +202,7 @@ QWidget* TBuilder::buildSearchPage() {
     ui.edtSrchCode = make<QLineEdit>(criteria, QStringLiteral("edtSrchCode"));
     auto* codeHalf = new QVBoxLayout;
     codeHalf->addWidget(ui.rdSrchCode);
-    codeHalf->addLayout(row({label(criteria, QStringLiteral("Label12")), ui.edtSrchCode}, false));
+    codeHalf->addLayout(row({label(criteria, QStringLiteral("Label12"), ui.edtSrchCode), ui.edtSrchCode}, false));
     codeHalf->addStretch();
     // The search button and the status line stand in the room below the code, which leaves
     // the result grid its designed height within the window's designed size.
@@ -223,9 +227,9 @@ QWidget* TBuilder::buildSearchPage() {
     }
     auto* keywordFields = new QGridLayout;
     keywordFields->setVerticalSpacing(kBoxSpacing);
-    keywordFields->addWidget(label(criteria, QStringLiteral("lbl")), 0, 0);
+    keywordFields->addWidget(label(criteria, QStringLiteral("lbl"), ui.edtSrchTitle), 0, 0);
     keywordFields->addWidget(ui.edtSrchTitle, 0, 1);
-    keywordFields->addWidget(label(criteria, QStringLiteral("Label10")), 1, 0);
+    keywordFields->addWidget(label(criteria, QStringLiteral("Label10"), ui.edtSrchDesc), 1, 0);
     keywordFields->addWidget(ui.edtSrchDesc, 1, 1);
     keywordFields->addWidget(label(criteria, QStringLiteral("Label13")), 2, 0, Qt::AlignTop);
     keywordFields->addLayout(levels, 2, 1);
@@ -256,7 +260,7 @@ QWidget* TBuilder::buildSearchPage() {
     resultsLayout->setContentsMargins(kBoxMargin + kNarrower, kBoxTopMargin, kBoxMargin + kNarrower, kBoxTopMargin);
     resultsLayout->setSpacing(kBoxSpacing);
     resultsLayout->addLayout(
-        row({label(results, QStringLiteral("Label11")), ui.cmbOrder, ui.rdOrderASC, ui.rdOrderDESC}));
+        row({label(results, QStringLiteral("Label11"), ui.cmbOrder), ui.cmbOrder, ui.rdOrderASC, ui.rdOrderDESC}));
     resultsLayout->addWidget(ui.gridSrchResult, 1);
 
     auto* layout = new QVBoxLayout(page);
@@ -282,7 +286,7 @@ QWidget* TBuilder::buildCrossReferencePage(const TCrossReferencePageNames& names
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(kBoxMargin, kBoxTopMargin, kBoxMargin, kBoxTopMargin);
     boxLayout->setSpacing(kBoxSpacing);
-    boxLayout->addLayout(row({label(box, names.label), edit, button}, false));
+    boxLayout->addLayout(row({label(box, names.label, edit), edit, button}, false));
     boxLayout->addWidget(grid, 1);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);

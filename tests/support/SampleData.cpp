@@ -199,6 +199,15 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_MEMORY_BAD_LINES", "Test: Lines not imported: %d"},
     {"MSG_MEMORY_MORE_LINES", "Test: … and %d more"},
     {"MSG_MEMORY_FAILED", "Test: The coding memory could not be read or changed."},
+    {"MSG_ACCESSIBLE_PAGES", "Test: Pages"},
+    {"MSG_ACCESSIBLE_TREE", "Test: Classification structure"},
+    {"MSG_ACCESSIBLE_SEARCH_GRID", "Test: Search results"},
+    {"MSG_ACCESSIBLE_A2I_GRID", "Test: ASCO to ISCO cross reference"},
+    {"MSG_ACCESSIBLE_I2A_GRID", "Test: ISCO to ASCO cross reference"},
+    {"MSG_ACCESSIBLE_SUGGESTIONS", "Test: Suggested codes"},
+    {"MSG_ACCESSIBLE_CODED_ROWS", "Test: Coded titles"},
+    {"MSG_ACCESSIBLE_CODED_OCCUPATION", "Test: Occupation of the selected row"},
+    {"MSG_ACCESSIBLE_MEMORY_GRID", "Test: Coding memory entries"},
 };
 
 void writeCatalogue(const QString& fileName, TLanguage language) {
