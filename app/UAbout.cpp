@@ -81,6 +81,9 @@ TformAbout1::TformAbout1()
                   kMaroon)),
       Label4(link(Panel1, "Label4", {191, 208, 57, 13}, QStringLiteral("ESCO of the European Commission"), Qt::black)) {
     setObjectName(QStringLiteral("formAbout1"));
+    // A design of fixed places in English: it stays so when the Arabic interface turns the
+    // program's other windows right to left.
+    setLayoutDirection(Qt::LeftToRight);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(567, 262);
     setModal(true);

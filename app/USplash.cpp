@@ -60,6 +60,9 @@ TformSplash::TformSplash()
       cmbLanguage(placed(new QComboBox(Panel1), "cmbLanguage", {72, 167, 342, 21})),
       btnOk(placed(new QPushButton(QStringLiteral("Ok"), Panel1), "btnOk", {72, 194, 115, 29})) {
     setObjectName(QStringLiteral("formSplash"));
+    // A design of fixed places in English: it stays so when the Arabic interface turns the
+    // program's other windows right to left.
+    setLayoutDirection(Qt::LeftToRight);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(487, 301);
     Panel1->setAutoFillBackground(true);
@@ -149,6 +152,7 @@ void TformSplash::loadStep() {
         return;
     }
     const bool arabic = settings.Language() == LangArabic;
+    TApplication::instance()->useQtTexts(QLocale(arabic ? QLocale::Arabic : QLocale::English));
     TWorkspaceFrame* chosen =
         arabic ? static_cast<TWorkspaceFrame*>(formMainAr->frameArabic) : formMainAr->frameEnglish1;
     TWorkspaceFrame* other =

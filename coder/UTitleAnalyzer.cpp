@@ -1,5 +1,7 @@
 #include "coder/UTitleAnalyzer.h"
 
+#include "core/UUtils.h"
+
 #include <QSet>
 #include <algorithm>
 #include <libstemmer.h>
@@ -144,12 +146,7 @@ void appendFolded(QString& out, QChar c) {
     case 0x00DF: out.append(u"ss"); return;
     default: break;
     }
-    if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic digits
-        out.append(QChar(u'0' + (u - 0x0660)));
-    else if (u >= 0x06F0 && u <= 0x06F9) // Persian digits
-        out.append(QChar(u'0' + (u - 0x06F0)));
-    else
-        out.append(c);
+    out.append(asciiDigit(c));
 }
 
 // Letters and digits outside ASCII and the Arabic letters, marks and format characters.

@@ -29,6 +29,21 @@ QString Trim(const QString& text) {
     return text.sliced(first, last - first);
 }
 
+QChar asciiDigit(QChar character) {
+    const char16_t unit = character.unicode();
+    if (unit >= 0x0660 && unit <= 0x0669)
+        return QChar(u'0' + (unit - 0x0660));
+    if (unit >= 0x06F0 && unit <= 0x06F9)
+        return QChar(u'0' + (unit - 0x06F0));
+    return character;
+}
+
+QString asciiDigits(QString text) {
+    for (QChar& character : text)
+        character = asciiDigit(character);
+    return text;
+}
+
 namespace {
 
 struct TConversion {

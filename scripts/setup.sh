@@ -5,7 +5,7 @@
 # line is for the test that builds the Debian package and checks it.
 VELMORA_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev libbenchmark-dev libstemmer-dev libcsv-dev
   python3 fonts-noto-core
   dpkg-dev file desktop-file-utils appstream

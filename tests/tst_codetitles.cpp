@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,6 +86,31 @@ void pickColumnWhenAsked(const QString& item) {
     poll->start(5);
 }
 
+// A dialog as it showed: its direction and the texts of its push buttons, without their
+// mnemonic marks, sorted.
+struct ShownDialog {
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    QStringList buttons;
+};
+
+// Reads the next dialog that shows, other than a message box (the answerer takes those), and
+// closes it unanswered; the poll stops once it has.
+void readDialogWhenShown(QTimer& poll, ShownDialog& shown) {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<QMessageBox*>(dialog))
+            return;
+        poll.stop();
+        shown.direction = dialog->layoutDirection();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible())
+                shown.buttons.append(QString(button->text()).remove(u'&'));
+        shown.buttons.sort();
+        dialog->reject();
+    });
+    poll.start(5);
+}
+
 QByteArray utf16WithMark(const QString& text) {
     QByteArray bytes("\xFF\xFE");
     bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -106,6 +132,10 @@ enum class PageInput {
     EndlessHeader,  // a .csv whose first line goes on past the longest record read
 };
 Q_DECLARE_METATYPE(PageInput)
+
+// The dialogs of the page: the file dialogs, the column picker and a message.
+enum class PageDialog { Open, Save, ColumnPicker, Message };
+Q_DECLARE_METATYPE(PageDialog)
 Q_DECLARE_METATYPE(TCodingLevel)
 
 // A text file of one line that goes on for 512 MiB: long enough that its read is still under
@@ -722,6 +752,73 @@ private slots:
         QCOMPARE(program().answerer.messages().size(), 0);
         QCOMPARE(gridColumn(coded(), kInput), (QStringList{"Midwife", "Theatre nurse"}));
         QCOMPARE(gridColumn(coded(), kCode), (QStringList{"2222015", "2221013"}));
+    }
+
+    // Qt's own texts in the page's dialogs (their buttons) are in the frame's language, and
+    // the dialogs read in its direction.
+    void dialogsSpeakTheFramesLanguage_data() {
+        QTest::addColumn<PageDialog>("dialog");
+        QTest::addColumn<QStringList>("arabic");
+        QTest::addColumn<QStringList>("english");
+        QTest::newRow("open") << PageDialog::Open << QStringList{"ألغِ", "افتح"} << QStringList{"Cancel", "Open"};
+        QTest::newRow("save") << PageDialog::Save << QStringList{"ألغِ", "احفظ"} << QStringList{"Cancel", "Save"};
+        QTest::newRow("column picker") << PageDialog::ColumnPicker << QStringList{"ألغِ", "حسنًا"}
+                                       << QStringList{"Cancel", "OK"};
+        QTest::newRow("message") << PageDialog::Message << QStringList{"حسنًا"} << QStringList{"OK"};
+    }
+    void dialogsSpeakTheFramesLanguage() {
+        QFETCH(PageDialog, dialog);
+        QFETCH(QStringList, arabic);
+        QFETCH(QStringList, english);
+        ShownDialog shown;
+        QTimer poll;
+        if (dialog != PageDialog::Message)
+            readDialogWhenShown(poll, shown);
+        switch (dialog) {
+        case PageDialog::Open: QTest::mouseClick(&get<QPushButton>("btnOpenTitles"), Qt::LeftButton); break;
+        case PageDialog::Save:
+            codeFile(writeFile("dialog.txt", "Midwife\n"), -1);
+            QTest::mouseClick(&get<QPushButton>("btnSaveCoded"), Qt::LeftButton);
+            break;
+        case PageDialog::ColumnPicker: openChosen(writeFile("dialog.csv", "id,job\n1,Midwife\n")); break;
+        case PageDialog::Message:
+            codeFile(writeFile("dialog.txt", "Midwife\n"), -1);
+            decide(1, "1234567");
+            QCOMPARE(program().answerer.messages().size(), 1);
+            shown = {program().answerer.messages().constFirst().direction,
+                     program().answerer.messages().constFirst().buttons};
+            break;
+        }
+        QCOMPARE(shown.buttons, language() == LangArabic ? arabic : english);
+        QCOMPARE(shown.direction, language() == LangArabic ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+
+    // A code typed or pasted in Arabic-Indic or Eastern Arabic-Indic digits is the code in
+    // ASCII digits; what follows it is ignored as ever.
+    void aCodeIsReadInAnyDigits_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("ASCII, pasted") << "2221021" << false;
+        QTest::newRow("Arabic-Indic, pasted") << "٢٢٢١٠٢١" << false;
+        QTest::newRow("Arabic-Indic, typed") << "٢٢٢١٠٢١" << true;
+        QTest::newRow("Eastern Arabic-Indic, pasted") << "۲۲۲۱۰۲۱" << false;
+        QTest::newRow("mixed, with a title after") << "۲2٢١0٢۱ nurse" << false;
+    }
+    void aCodeIsReadInAnyDigits() {
+        QFETCH(QString, typed);
+        QFETCH(bool, byKeys);
+        codeFile(writeFile("digits.txt", "Theatre nurse\n"), -1);
+        selectCodedRow(1);
+        auto& choice = get<QComboBox>("cmbChoice");
+        choice.clearEditText();
+        if (byKeys)
+            typeText(choice.lineEdit(), typed);
+        else
+            choice.setEditText(typed);
+        QTest::mouseClick(&get<QPushButton>("btnApplyChoice"), Qt::LeftButton);
+        QCOMPARE(program().answerer.texts(), QStringList());
+        QCOMPARE(gridColumn(coded(), kCode), QStringList{"2221021"});
+        QCOMPARE(gridColumn(coded(), kChosenBy), QStringList{chosenBy(true)});
     }
 
     // Fields past the header's are saved under columns of their own, and said once; the

@@ -82,10 +82,12 @@ private slots:
         QTest::newRow("A2I international title") << kA2IPage << "nursing" << QList<int>{0, 1, 2};
         QTest::newRow("A2I padded: a space after") << kA2IPage << "nursing " << QList<int>{0, 1};
         QTest::newRow("A2I Arabic code") << kA2IPage << "22210" << QList<int>{0, 1};
+        QTest::newRow("A2I Arabic code, Arabic-Indic digits") << kA2IPage << "٢٢٢١٠" << QList<int>{0, 1};
         QTest::newRow("A2I Arabic title") << kA2IPage << "ممرض" << QList<int>{0, 1};
         QTest::newRow("I2A blank") << kI2APage << "" << QList<int>{0, 1, 2};
         QTest::newRow("I2A only spaces") << kI2APage << "  " << QList<int>{0, 1, 2};
         QTest::newRow("I2A international code") << kI2APage << "5120" << QList<int>{1};
+        QTest::newRow("I2A international code, Eastern Arabic-Indic digits") << kI2APage << "۵۱۲۰" << QList<int>{1};
         QTest::newRow("I2A title") << kI2APage << "ooks" << QList<int>{1};
         QTest::newRow("I2A padded: a space before") << kI2APage << " cooks" << QList<int>{};
         QTest::newRow("I2A Arabic title") << kI2APage << "مشرع" << QList<int>{0};

@@ -257,6 +257,12 @@ private slots:
         QTest::newRow("blanks around it") << " 2221021 "
                                           << "2221021"
                                           << "";
+        QTest::newRow("Arabic-Indic digits") << "٢٢٢١٠٢١"
+                                             << "2221021"
+                                             << "";
+        QTest::newRow("Eastern Arabic-Indic digits") << " ۲۲۲۱۰۲۱"
+                                                     << "2221021"
+                                                     << "";
         QTest::newRow("unknown") << "1234567"
                                  << "2221013"
                                  << "MSG_CODE_UNKNOWN_CODE";

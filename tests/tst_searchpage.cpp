@@ -179,6 +179,18 @@ private slots:
                                                        << "nurse"
                                                        << "zzz"
                                                        << "1" << unit;
+        QTest::newRow("code in Arabic-Indic digits") << true << "٢٢٢١"
+                                                     << ""
+                                                     << ""
+                                                     << "" << unit;
+        QTest::newRow("code in Eastern Arabic-Indic digits") << true << "۲۲۲۱"
+                                                             << ""
+                                                             << ""
+                                                             << "" << unit;
+        QTest::newRow("code in mixed digits") << true << "2٢۲1"
+                                              << ""
+                                              << ""
+                                              << "" << unit;
         QTest::newRow("code as typed") << true << " 2221"
                                        << ""
                                        << ""

@@ -4,9 +4,11 @@
 #include "widgets/UMessageBox.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QThread>
+#include <QTranslator>
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv), fQtTexts(new QTranslator(this)) {
     // Noto Sans covers Latin and French; Noto Sans Arabic takes over for Arabic script.
     QFont font;
     font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")});
@@ -17,6 +19,18 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 void TApplication::setTitle(const QString& title) {
     fTitle = title;
     setApplicationDisplayName(title);
+}
+
+bool TApplication::useQtTexts(const QLocale& locale) {
+    removeTranslator(fQtTexts);
+    // Set, not left to Qt's guess from the translations, so that a missing translation
+    // still lays the dialogs out in the language's direction.
+    setLayoutDirection(locale.textDirection());
+    const bool found = fQtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (found)
+        installTranslator(fQtTexts);
+    return found;
 }
 
 void TApplication::Terminate(int exitStatus) {

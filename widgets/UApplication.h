@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 #include <exception>
 #include <type_traits>
 #include <utility>
+
+class QTranslator;
 
 // The application object: its title (the caption of every message box), the request
 // to end, and the top-level error report. An exception that leaves a UI handler is
@@ -19,6 +22,11 @@ public:
 
     const QString& Title() const { return fTitle; }
     void setTitle(const QString& title);
+    // Qt's own texts (the buttons of message boxes, the file dialogs) in the language of the
+    // locale, from Qt's installed translations, and every window without a direction of its
+    // own laid out in the locale's direction. False when Qt has no translations for that
+    // language here: its texts then stay English.
+    bool useQtTexts(const QLocale& locale);
 
     // Asks the program to end with the exit status; a running event loop returns.
     void Terminate(int exitStatus);
@@ -34,6 +42,7 @@ public:
 
 private:
     QString fTitle;
+    QTranslator* fQtTexts;
     bool fTerminated = false;
     int fExitStatus = 0;
 };

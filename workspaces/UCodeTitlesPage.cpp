@@ -1014,8 +1014,8 @@ bool TCodeTitlesPage::applyChoice(bool wholeTitle) {
     // An item picked from the list, which records its code, or a code typed (anything after
     // it is ignored).
     const int picked = cmbChoice->findText(cmbChoice->currentText());
-    const QString code =
-        picked >= 0 ? cmbChoice->itemData(picked).toString() : Trim(cmbChoice->currentText()).section(u' ', 0, 0);
+    const QString code = picked >= 0 ? cmbChoice->itemData(picked).toString()
+                                     : Trim(asciiDigits(cmbChoice->currentText())).section(u' ', 0, 0);
     if (!fOccupations.contains(code)) {
         ShowMessage(text("MSG_CODE_UNKNOWN_CODE") + u' ' + code, this);
         return false;

@@ -253,7 +253,7 @@ void TCodingMemoryWindow::changeSelectedCode() {
     ask.setTextValue(fShown->at(rows.front()).entry.code);
     if (ask.exec() != QDialog::Accepted)
         return;
-    const QString code = Trim(ask.textValue());
+    const QString code = Trim(asciiDigits(ask.textValue()));
     if (code.isEmpty())
         return;
     if (!fKnownCodes.contains(code)) {

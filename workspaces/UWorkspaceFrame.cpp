@@ -247,7 +247,7 @@ void TWorkspaceFrame::btnSearchClick() {
         {this, guarded([this](QObject* Sender, int percent) { handleSearchProgress(Sender, percent); })});
     if (rdSrchCode->isChecked()) {
         search->setSearchCode(true);
-        search->setCode(edtSrchCode->text());
+        search->setCode(asciiDigits(edtSrchCode->text()));
     } else {
         search->setSearchCode(false);
         search->setTitle(edtSrchTitle->text());
@@ -343,12 +343,12 @@ void TWorkspaceFrame::openOccupation(int id) {
 }
 
 void TWorkspaceFrame::btnA2ISearchClick() {
-    const QString keyword = edtA2I->text();
+    const QString keyword = asciiDigits(edtA2I->text());
     fillA2IGrid(Trim(keyword).isEmpty() ? crossRefController->loadA2IData() : crossRefController->searchA2I(keyword));
 }
 
 void TWorkspaceFrame::btnsrchI2AClick() {
-    const QString keyword = edtI2A->text();
+    const QString keyword = asciiDigits(edtI2A->text());
     fillI2AGrid(Trim(keyword).isEmpty() ? crossRefController->loadI2AData() : crossRefController->searchI2A(keyword));
 }
 

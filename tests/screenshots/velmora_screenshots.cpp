@@ -21,8 +21,10 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -43,6 +45,7 @@ constexpr int kAboutButton = 4;
 struct Scene {
     TLanguage language;
     QString titlesFile;
+    MessageBoxAnswerer* answerer;
     // Counts the Code Titles page's reports that its index is built.
     std::unique_ptr<QSignalSpy> indexBuilt;
     TWorkspaceFrame& frame() const { return chosenFrame(language); }
@@ -104,9 +107,8 @@ QPixmap crossReference(const Scene& scene) {
 }
 
 // The Code Titles page with the titles file coded and one title typed, a review under way:
-// one title decided by a person and selected, its occupation beside it. At the
-// window's first size, or filling the screen.
-QPixmap codeTitles(const Scene& scene, const QString& title, bool fillScreen) {
+// one title decided by a person and selected, its occupation beside it.
+void reviewUnderWay(const Scene& scene, const QString& title) {
     scene.get<QPushButton>(QStringLiteral("btnCodeTitles")).click();
     wait([&scene] { return scene.indexBuilt->count() > 0; }, "the title coder's index");
     auto& page = scene.get<TCodeTitlesPage>(QStringLiteral("tabCodeTitles"));
@@ -126,11 +128,51 @@ QPixmap codeTitles(const Scene& scene, const QString& title, bool fillScreen) {
         choice.setCurrentIndex(1);
         scene.get<QPushButton>(QStringLiteral("btnApplyChoice")).click();
     }
+}
+
+// The review under way, at the window's first size or filling the screen.
+QPixmap codeTitles(const Scene& scene, const QString& title, bool fillScreen) {
+    reviewUnderWay(scene, title);
     const QRect firstSize = formMainAr->geometry();
     if (fillScreen)
         formMainAr->setGeometry(formMainAr->screen()->availableGeometry());
     QPixmap picture = mainWindow();
     formMainAr->setGeometry(firstSize);
+    return picture;
+}
+
+// The Open dialog of the Code Titles page, before any file is coded there.
+QPixmap openDialog(const Scene& scene) {
+    scene.get<QPushButton>(QStringLiteral("btnCodeTitles")).click();
+    QPixmap picture;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &picture] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        QCoreApplication::processEvents();
+        picture = dialog->grab();
+        dialog->reject();
+    });
+    poll.start(5);
+    scene.get<QPushButton>(QStringLiteral("btnOpenTitles")).click(); // returns once the dialog has closed
+    return picture;
+}
+
+// The message for a code the classification lacks, typed in Arabic-Indic digits for the
+// selected row of the review.
+QPixmap unknownCodeMessage(const Scene& scene) {
+    reviewUnderWay(scene, QStringLiteral("سائق تاكسي"));
+    QPixmap picture;
+    scene.answerer->setOnShown([&picture](QMessageBox& box) {
+        QCoreApplication::processEvents();
+        picture = box.grab();
+    });
+    scene.get<QComboBox>(QStringLiteral("cmbChoice")).setEditText(QStringLiteral("٩٩٩٩٩٩٩"));
+    scene.get<QPushButton>(QStringLiteral("btnApplyChoice")).click(); // returns once the message is answered
+    scene.answerer->setOnShown({});
+    scene.answerer->clear(); // the one message this step wanted
     return picture;
 }
 
@@ -192,9 +234,11 @@ const QList<Shot>& shots() {
         {"memory-window", LangEnglish, [](const Scene& s) { return memoryWindow(s); }},
         {"main-arabic", LangArabic, [](const Scene& s) { return occupationOpen(s, "2221024"); }},
         {"cross-reference", LangArabic, [](const Scene& s) { return crossReference(s); }},
+        {"open-dialog-arabic", LangArabic, [](const Scene& s) { return openDialog(s); }},
         {"code-titles-arabic", LangArabic, [](const Scene& s) { return codeTitles(s, "سائق تاكسي", false); }},
         {"code-titles-arabic-filling-the-screen", LangArabic,
          [](const Scene& s) { return codeTitles(s, "سائق تاكسي", true); }},
+        {"message-arabic", LangArabic, [](const Scene& s) { return unknownCodeMessage(s); }},
         {"memory-window-arabic", LangArabic, [](const Scene& s) { return memoryWindow(s); }},
     };
     return list;
@@ -236,7 +280,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     MessageBoxAnswerer answerer;
     for (const TLanguage language : {LangEnglish, LangArabic}) {
-        Scene scene{language, parser.value(titlesOption), nullptr};
+        Scene scene{language, parser.value(titlesOption), &answerer, nullptr};
         const auto windows = startUp(language, [&] {
             if (language == LangEnglish && wanted(QStringLiteral("splash")))
                 QTimer::singleShot(0, formSplash, [&out] { save(formSplash->grab(), out, QStringLiteral("splash")); });

@@ -35,7 +35,12 @@ void MessageBoxAnswerer::answer() {
         auto* box = qobject_cast<QMessageBox*>(window);
         if (!box || !box->isVisible())
             continue;
-        fMessages.append({box->windowTitle(), box->text(), box->informativeText(), box->layoutDirection()});
+        QStringList buttons;
+        for (const QAbstractButton* button : box->buttons())
+            buttons.append(button->text());
+        fMessages.append({box->windowTitle(), box->text(), box->informativeText(), box->layoutDirection(), buttons});
+        if (fOnShown)
+            fOnShown(*box);
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
             continue;

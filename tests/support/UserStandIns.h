@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <functional>
 
+class QMessageBox;
 class QTimer;
 class QWidget;
 
@@ -18,6 +19,7 @@ struct ShownMessage {
     QString text;
     QString reason; // the smaller print under the text
     Qt::LayoutDirection direction = Qt::LeftToRight;
+    QStringList buttons; // their texts, in the box's order
 };
 
 // Answers every message box the program shows while it lives: records its caption and text
@@ -32,6 +34,8 @@ public:
     QStringList texts() const;
     void clear() { fMessages.clear(); }
     void setGoOn(bool goOn) { fGoOn = goOn; }
+    // Runs onShown on each box before it is answered (none when empty).
+    void setOnShown(std::function<void(QMessageBox&)> onShown) { fOnShown = std::move(onShown); }
 
 private:
     void answer();
@@ -39,6 +43,7 @@ private:
     QTimer* fTimer;
     QList<ShownMessage> fMessages;
     bool fGoOn = true;
+    std::function<void(QMessageBox&)> fOnShown;
 };
 
 // Receives the https addresses the program asks the desktop to open, while it lives.
