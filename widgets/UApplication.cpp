@@ -5,10 +5,28 @@
 
 #include <QFont>
 #include <QLibraryInfo>
+#include <QProxyStyle>
 #include <QThread>
 #include <QTranslator>
 
+namespace {
+
+// The platform's style, with the buttons of dialogs (message boxes, file dialogs) drawn
+// without icons: with one, a right-to-left button draws its Arabic text cut off at its edge.
+class TDialogButtonsStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv), fQtTexts(new QTranslator(this)) {
+    setStyle(new TDialogButtonsStyle); // the application owns it
     // Noto Sans covers Latin and French; Noto Sans Arabic takes over for Arabic script.
     QFont font;
     font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")});
