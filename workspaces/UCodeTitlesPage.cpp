@@ -467,6 +467,7 @@ void TCodeTitlesPage::codingLevelChanged() {
 
 void TCodeTitlesPage::edtCodeTitleChange() {
     fLatestTitle = edtCodeTitle->text();
+    fTitleTypedWhileCoding = fTitleTypedWhileCoding || fFileCoder;
     if (!fTitleQueries)
         return;
     if (Trim(fLatestTitle).isEmpty()) {
@@ -734,6 +735,7 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
         return;
     const quint64 generation = newFileGeneration();
     const auto current = [this, generation] { return generation == fFileGeneration; };
+    fTitleTypedWhileCoding = false;
     fIncomingColumn = column;
     fIncomingPath = path;
     TFileCoder::THandlers handlers{
@@ -823,7 +825,7 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
             status += u'\n' + formatCount(text("MSG_CODE_EXTRA_FIELDS"), wider);
         lblCodingStatus->setText(status);
         // Review goes on from the rows, unless a title is being typed meanwhile.
-        if (!edtCodeTitle->hasFocus())
+        if (!fTitleTypedWhileCoding || !edtCodeTitle->hasFocus())
             gridCodedTitles->setFocus();
     } else if (error.isEmpty()) {
         lblCodingStatus->setText(formatCount(text("MSG_CODE_FILE_CANCELLED"), 0));

@@ -205,6 +205,7 @@ private:
     QString fMemoryFailure;                 // why there is no memory, or why it is read-only
     QString fIndexFailure;
     QString fLatestTitle;                      // what the edit holds; only its suggestions are shown
+    bool fTitleTypedWhileCoding = false;       // the focus then stays with the title
     std::vector<TCodeSuggestion> fSuggestions; // those the suggestions grid shows
     // The file being coded: its rows so far, its header and column.
     std::vector<TCodedRow> fIncoming;
