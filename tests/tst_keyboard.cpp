@@ -163,6 +163,17 @@ private slots:
         QCOMPARE(checkedSideButtons(), QStringList{pageButton(page)});
     }
 
+    // Tab goes along a row the way the frame reads: to the right in English, to the left in Arabic.
+    void tabFollowsReadingDirection() {
+        openByShortcut(kSearchPage + 1);
+        const int from = focused()->mapToGlobal(focused()->rect().center()).x();
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), "btnA2ISearch");
+        const int to = focused()->mapToGlobal(focused()->rect().center()).x();
+        QVERIFY2(language() == LangArabic ? to < from : to > from,
+                 qPrintable(QStringLiteral("%1 to %2").arg(from).arg(to)));
+    }
+
     void gridIsOneTabStop_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("grid");
