@@ -2,8 +2,12 @@
 
 #include "core/UMessage.h"
 
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -124,3 +128,36 @@ QString wholeTextTip(const QLineEdit& field) {
 }
 
 void showWholeTextInToolTip(QLineEdit* field) { field->installEventFilter(new TWholeTextTip(field)); }
+
+void chainTabOrder(const QList<QWidget*>& widgets) {
+    for (qsizetype next = 1; next < widgets.size(); ++next)
+        QWidget::setTabOrder(widgets[next - 1], widgets[next]);
+}
+
+QString withoutMnemonic(const QString& caption) {
+    QString plain;
+    for (qsizetype at = 0; at < caption.size(); ++at) {
+        // "&&" stands for one ampersand; a single one marks the next letter.
+        if (caption[at] == u'&' && ++at == caption.size())
+            break;
+        plain += caption[at];
+    }
+    return plain;
+}
+
+void execContextMenu(QAbstractItemView& view, const QContextMenuEvent& event, const TMenuAt& menuAt) {
+    QPoint pos = event.pos();
+    if (event.reason() == QContextMenuEvent::Keyboard) {
+        const QModelIndex current = view.currentIndex();
+        pos = view.visualRect(current.isValid() ? current : view.model()->index(0, 0)).center();
+    }
+    if (std::unique_ptr<QMenu> menu = menuAt(pos))
+        menu->exec(view.viewport()->mapToGlobal(pos));
+}
+
+bool execKeyboardMenu(QAbstractItemView& view, const QKeyEvent& event, const TMenuAt& menuAt) {
+    if (event.key() != Qt::Key_F10 || event.modifiers() != Qt::ShiftModifier)
+        return false;
+    execContextMenu(view, QContextMenuEvent(QContextMenuEvent::Keyboard, {}, {}), menuAt);
+    return true;
+}

@@ -2,8 +2,14 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <functional>
+#include <memory>
 
+class QAbstractItemView;
+class QContextMenuEvent;
+class QKeyEvent;
 class QLineEdit;
+class QMenu;
 
 // A label that reports a click (a press and release on it) and keeps the click from
 // reaching the control below.
@@ -74,3 +80,17 @@ QString tabSeparated(QStringList cells);
 QString wholeTextTip(const QLineEdit& field);
 // Shows the whole text of field in its tool tip whenever it does not fit the field's width.
 void showWholeTextInToolTip(QLineEdit* field);
+
+// Tab moves through widgets in this order, the first to the last.
+void chainTabOrder(const QList<QWidget*>& widgets);
+
+// A caption without its mnemonic marks, for a window title that reuses a button's caption.
+QString withoutMnemonic(const QString& caption);
+
+// The context menu of an item view: menuAt gives the menu for a point of the viewport. A
+// menu asked for from the keyboard (the Menu key, which the window system sends as a
+// context menu event, or Shift+F10) opens at the current item.
+using TMenuAt = std::function<std::unique_ptr<QMenu>(const QPoint&)>;
+void execContextMenu(QAbstractItemView& view, const QContextMenuEvent& event, const TMenuAt& menuAt);
+// Opens the menu for Shift+F10; false for any other key.
+bool execKeyboardMenu(QAbstractItemView& view, const QKeyEvent& event, const TMenuAt& menuAt);

@@ -213,6 +213,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), fModel(std::make
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setWordWrap(false);
+    // One Tab stop: the arrows move inside the grid, Tab moves on to the next control.
+    setTabKeyNavigation(false);
     setItemDelegate(new TCellDelegate(this));
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
@@ -366,14 +368,20 @@ std::unique_ptr<QMenu> TStringGrid::contextMenuAt(const QPoint& pos) {
 
 void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
     // A scroll area hands the event on with the position in the viewport.
-    if (std::unique_ptr<QMenu> menu = contextMenuAt(event->pos()))
-        menu->exec(event->globalPos());
+    execContextMenu(*this, *event, [this](const QPoint& pos) { return contextMenuAt(pos); });
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         QApplication::clipboard()->setText(selectedRowsText());
         event->accept();
+        return;
+    }
+    if (execKeyboardMenu(*this, *event, [this](const QPoint& pos) { return contextMenuAt(pos); }))
+        return;
+    // Ctrl+Tab leaves the grid as Tab does, as it leaves any control that would keep Tab.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && event->modifiers() & Qt::ControlModifier) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         return;
     }
     QTableView::keyPressEvent(event);

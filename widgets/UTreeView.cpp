@@ -69,6 +69,10 @@ std::unique_ptr<QMenu> TTreeView::contextMenuAt(const QPoint& pos) {
 
 void TTreeView::contextMenuEvent(QContextMenuEvent* event) {
     // A scroll area hands the event on with the position in the viewport.
-    if (std::unique_ptr<QMenu> menu = contextMenuAt(event->pos()))
-        menu->exec(event->globalPos());
+    execContextMenu(*this, *event, [this](const QPoint& pos) { return contextMenuAt(pos); });
+}
+
+void TTreeView::keyPressEvent(QKeyEvent* event) {
+    if (!execKeyboardMenu(*this, *event, [this](const QPoint& pos) { return contextMenuAt(pos); }))
+        QTreeView::keyPressEvent(event);
 }

@@ -78,9 +78,9 @@ TframeArabic::TframeArabic(QWidget* parent) : TWorkspaceFrame(arabicDesign(), pa
                                          &TframeArabic::btnAboutClick, &TframeArabic::Button1Click});
 }
 
-void TframeArabic::btnBrowseClick() { showPage(pgView); }
-void TframeArabic::Button3Click() { showPage(pgSearch); }
-void TframeArabic::Button5Click() { showPage(pgA2I); }
-void TframeArabic::Button6Click() { showPage(pgI2A); }
+void TframeArabic::btnBrowseClick() { openPage(pgView); }
+void TframeArabic::Button3Click() { openPage(pgSearch); }
+void TframeArabic::Button5Click() { openPage(pgA2I); }
+void TframeArabic::Button6Click() { openPage(pgI2A); }
 void TframeArabic::btnAboutClick() { showAbout(); }
 void TframeArabic::Button1Click() { closeProgram(); }

@@ -165,6 +165,7 @@ void TCodeTitlesPage::buildControls() {
     gridCodeSuggestions->setColCount(scColumns);
     gridCodeSuggestions->assignRows(std::make_unique<TTextRows>(std::vector<QStringList>{}));
     gridCodeSuggestions->installEventFilter(this);
+    edtCodeTitle->installEventFilter(this);
     gridCodeSuggestions->viewport()->installEventFilter(this);
     auto* lblCodingLevel = named<TLabel>(oneTitle, "lblCodingLevel");
     cmbCodingLevel = named<QComboBox>(oneTitle, "cmbCodingLevel");
@@ -483,6 +484,7 @@ void TCodeTitlesPage::codingLevelChanged() {
 
 void TCodeTitlesPage::edtCodeTitleChange() {
     fLatestTitle = edtCodeTitle->text();
+    fTitleTypedWhileCoding = fTitleTypedWhileCoding || fFileCoder;
     if (!fTitleQueries)
         return;
     if (Trim(fLatestTitle).isEmpty()) {
@@ -581,6 +583,8 @@ bool TCodeTitlesPage::eventFilter(QObject* watched, QEvent* event) {
         spreadColumns(*gridCodedTitles, kCodedWidths, kCodedTexts);
     else if (watched == gridCodeSuggestions)
         return suggestionKey(event);
+    else if (watched == edtCodeTitle)
+        return titleKey(event);
     else if (watched == cmbChoice)
         return choiceKey(event);
     return QWidget::eventFilter(watched, event);
@@ -603,7 +607,30 @@ bool TCodeTitlesPage::suggestionKey(QEvent* event) {
         guarded([this] { openSuggestion(); })();
         return true;
     }
+    // Up from the first suggestion goes back to the title, as Down came from it.
+    if (key->key() == Qt::Key_Up && gridCodeSuggestions->currentIndex().row() <= 0) {
+        edtCodeTitle->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     return false;
+}
+
+bool TCodeTitlesPage::titleKey(QEvent* event) {
+    // Down goes on to the suggestions, the first of them current.
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Down ||
+        fSuggestions.empty())
+        return false;
+    gridCodeSuggestions->setFocus(Qt::OtherFocusReason);
+    gridCodeSuggestions->setCurrentIndex(gridCodeSuggestions->model()->index(0, 0));
+    return true;
+}
+
+QWidget* TCodeTitlesPage::firstInput() const { return edtCodeTitle; }
+
+QList<QWidget*> TCodeTitlesPage::tabOrder() const {
+    return {edtCodeTitle,    cmbCodingLevel,     gridCodeSuggestions, btnOpenTitles,   btnSaveCoded,
+            btnCancelCoding, btnCodingMemory,    edtReviewThreshold,  cmbReviewFilter, btnNextReview,
+            gridCodedTitles, txtCodedOccupation, cmbChoice,           btnApplyChoice,  btnApplyRow};
 }
 
 bool TCodeTitlesPage::choiceKey(QEvent* event) {
@@ -645,7 +672,7 @@ void TCodeTitlesPage::btnOpenTitlesClick() {
     if (!mayDiscardCodedRows())
         return;
     const QString path =
-        QFileDialog::getOpenFileName(this, text("MSG_CODE_OPEN_FILE"), QString(),
+        QFileDialog::getOpenFileName(this, withoutMnemonic(text("MSG_CODE_OPEN_FILE")), QString(),
                                      text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv *.txt);;") +
                                          text("MSG_CODE_ALL_FILES") + QStringLiteral(" (*)"));
     if (!path.isEmpty())
@@ -712,7 +739,7 @@ void TCodeTitlesPage::headerRead(const QString& path, const QStringList& header,
     bool chosen = error.isEmpty() && columns.size() == 1;
     const QString picked = !error.isEmpty() || columns.isEmpty() ? QString()
                            : chosen                              ? columns.constFirst()
-                                    : QInputDialog::getItem(this, text("MSG_CODE_OPEN_FILE"),
+                                    : QInputDialog::getItem(this, withoutMnemonic(text("MSG_CODE_OPEN_FILE")),
                                                             text("MSG_CODE_PICK_COLUMN"), columns, 0, false, &chosen);
     if (chosen)
         openTitlesFile(path, static_cast<int>(header.indexOf(picked)));
@@ -725,6 +752,7 @@ void TCodeTitlesPage::openTitlesFile(const QString& path, int column) {
         return;
     const quint64 generation = newFileGeneration();
     const auto current = [this, generation] { return generation == fFileGeneration; };
+    fTitleTypedWhileCoding = false;
     fIncomingColumn = column;
     fIncomingPath = path;
     TFileCoder::THandlers handlers{
@@ -814,7 +842,7 @@ void TCodeTitlesPage::fileCodingFinished(const QString& error) {
             status += u'\n' + formatCount(text("MSG_CODE_EXTRA_FIELDS"), wider);
         lblCodingStatus->setText(status);
         // Review goes on from the rows, unless a title is being typed meanwhile.
-        if (!edtCodeTitle->hasFocus())
+        if (!fTitleTypedWhileCoding || !edtCodeTitle->hasFocus())
             gridCodedTitles->setFocus();
     } else if (error.isEmpty()) {
         lblCodingStatus->setText(formatCount(text("MSG_CODE_FILE_CANCELLED"), 0));
@@ -1199,7 +1227,7 @@ void TCodeTitlesPage::restoreLayout() {
 // Saving.
 
 void TCodeTitlesPage::btnSaveCodedClick() {
-    QFileDialog dialog(this, text("MSG_CODE_SAVE_FILE"), suggestedSaveName(),
+    QFileDialog dialog(this, withoutMnemonic(text("MSG_CODE_SAVE_FILE")), suggestedSaveName(),
                        text("MSG_CODE_FILE_FILTER") + QStringLiteral(" (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));

@@ -55,6 +55,10 @@ public:
     // Stops the page's workers: before the database they read goes.
     void stopWorkers();
     bool indexReady() const { return fCoder != nullptr; }
+    // The job-title box, where the focus goes when the page is opened.
+    QWidget* firstInput() const;
+    // The page's controls in reading order, as Tab goes through them.
+    QList<QWidget*> tabOrder() const;
     // The coding memory the page consults and keeps decisions in; null when it could not be opened.
     TCodingMemory* codingMemory() const { return fMemory.get(); }
     // True when no coded rows would be lost: none are unsaved or being coded, or the user
@@ -95,6 +99,7 @@ private:
     void nameControlsForReaders();
     bool suggestionKey(QEvent* event);
     bool choiceKey(QEvent* event);
+    bool titleKey(QEvent* event);
     void edtCodeTitleChange();
     void queryAnswered(const QString& title, const TCodingResult& result);
     void showSuggestions(const TCodingResult& result);
@@ -202,6 +207,7 @@ private:
     QString fMemoryFailure;                 // why there is no memory, or why it is read-only
     QString fIndexFailure;
     QString fLatestTitle;                      // what the edit holds; only its suggestions are shown
+    bool fTitleTypedWhileCoding = false;       // the focus then stays with the title
     std::vector<TCodeSuggestion> fSuggestions; // those the suggestions grid shows
     // The file being coded: its rows so far, its header and column.
     std::vector<TCodedRow> fIncoming;

@@ -76,9 +76,9 @@ TframeEnglish::TframeEnglish(QWidget* parent) : TWorkspaceFrame(englishDesign(),
                                           &TframeEnglish::Button1Click, &TframeEnglish::btnCloseClick});
 }
 
-void TframeEnglish::Button2Click() { showPage(pgView); }
-void TframeEnglish::Button3Click() { showPage(pgSearch); }
-void TframeEnglish::Button5Click() { showPage(pgA2I); }
-void TframeEnglish::Button6Click() { showPage(pgI2A); }
+void TframeEnglish::Button2Click() { openPage(pgView); }
+void TframeEnglish::Button3Click() { openPage(pgSearch); }
+void TframeEnglish::Button5Click() { openPage(pgA2I); }
+void TframeEnglish::Button6Click() { openPage(pgI2A); }
 void TframeEnglish::Button1Click() { showAbout(); }
 void TframeEnglish::btnCloseClick() { closeProgram(); }

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <algorithm>
 #include <string_view>
@@ -35,6 +36,9 @@ enum TSortChoice { scCode, scArabicTitle, scEnglishTitle, scFrenshTitle, scSkill
 // The column each sort choice asks the query to sort by; the skill-level order is made
 // afterwards from the hits in code order.
 constexpr std::array<TOrderField, 5> kOrderFieldOfChoice{ofCode, ofArabicTitle, ofEnglishTitle, ofFrenshTitle, ofCode};
+
+constexpr std::array kPages{TWorkspaceFrameUi::pgView, TWorkspaceFrameUi::pgSearch, TWorkspaceFrameUi::pgA2I,
+                            TWorkspaceFrameUi::pgI2A, TWorkspaceFrameUi::pgCodeTitles};
 
 // The text each sort choice but the skill level orders by.
 constexpr std::array<TOccupation::TText, 4> kSortTextOfChoice{TOccupation::txCode, TOccupation::txArabicTitle,
@@ -54,6 +58,8 @@ QList<int> columnsOf(const Columns& columns, std::initializer_list<typename Colu
 TWorkspaceFrame::TWorkspaceFrame(const TFrameDesign& design, QWidget* parent) : QFrame(parent), fDesign(design) {
     setupUi(this, fDesign);
     bindHandlers();
+    bindPageKeys();
+    orderTabStops();
 }
 
 TWorkspaceFrame::~TWorkspaceFrame() {
@@ -76,6 +82,63 @@ void TWorkspaceFrame::bindHandlers() {
     connect(edtI2A, &QLineEdit::textChanged, this, guarded([this] { btnsrchI2AClick(); }));
     bindClick(btnCodeTitles, [this] { btnCodeTitlesClick(); });
     connect(pageCodeTitles, &TCodeTitlesPage::occupationOpened, this, guarded([this](int id) { openOccupation(id); }));
+}
+
+void TWorkspaceFrame::bindPageKeys() {
+    // Checked by showPage, not in an exclusive group: a group would be one Tab stop.
+    for (const TPage page : kPages) {
+        QPushButton* button = pageButton(page);
+        button->setCheckable(true);
+        // The frame not in view has its shortcuts off: a hidden widget's never fire.
+        auto* shortcut =
+            new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(page))), this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
+}
+
+void TWorkspaceFrame::orderTabStops() {
+    QList<QWidget*> order{sideButtons[sbBrowse],
+                          sideButtons[sbSearch],
+                          sideButtons[sbA2I],
+                          sideButtons[sbI2A],
+                          btnCodeTitles,
+                          treeOccupations,
+                          edtOccCode,
+                          edtOccArTitle,
+                          edtOccErTitle,
+                          edtOccFrTitle,
+                          memOccArDesc,
+                          memOccEnDesc,
+                          memOccFrDesc,
+                          memOccDetDesc,
+                          rdSrchCode,
+                          edtSrchCode,
+                          btnSearch,
+                          rdSrchKeyword,
+                          edtSrchTitle,
+                          edtSrchDesc};
+    order.append({chboxLevels.begin(), chboxLevels.end()});
+    order.append({cmbOrder, rdOrderASC, rdOrderDESC, gridSrchResult, edtA2I, btnA2ISearch, gridA2I, edtI2A, btnsrchI2A,
+                  gridI2A});
+    order.append(pageCodeTitles->tabOrder());
+    // Close last, so that Tab past the page buttons goes into the page, not onto Close.
+    order.append({sideButtons[sbAbout], sideButtons[sbClose]});
+    chainTabOrder(order);
+}
+
+QPushButton* TWorkspaceFrame::pageButton(TPage page) const {
+    return page == pgCodeTitles ? btnCodeTitles : sideButtons[static_cast<size_t>(page)];
+}
+
+QWidget* TWorkspaceFrame::firstInput(TPage page) const {
+    switch (page) {
+    case pgView: return treeOccupations;
+    case pgSearch: return rdSrchCode->isChecked() ? edtSrchCode : edtSrchTitle;
+    case pgA2I: return edtA2I;
+    case pgI2A: return edtI2A;
+    case pgCodeTitles: return pageCodeTitles->firstInput();
+    }
+    return nullptr;
 }
 
 void TWorkspaceFrame::bindClick(QPushButton* button, const std::function<void()>& handler) {
@@ -177,7 +240,16 @@ void TWorkspaceFrame::treeLoaderExit(QObject*, TLoadStatus Result) {
     TApplication::instance()->Terminate(1);
 }
 
-void TWorkspaceFrame::showPage(TPage page) { pageControl->setCurrentIndex(page); }
+void TWorkspaceFrame::showPage(TPage page) {
+    pageControl->setCurrentIndex(page);
+    for (const TPage other : kPages)
+        pageButton(other)->setChecked(other == page);
+}
+
+void TWorkspaceFrame::openPage(TPage page) {
+    showPage(page);
+    firstInput(page)->setFocus(Qt::OtherFocusReason);
+}
 
 void TWorkspaceFrame::showAbout() { emit aboutRequested(); }
 
@@ -193,6 +265,11 @@ QPushButton* TWorkspaceFrame::defaultButton() const {
 void TWorkspaceFrame::keyPressEvent(QKeyEvent* event) {
     // Enter presses the focused push button, or else the default button of the page in view.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The search grid's Enter opens the hit, as a double-click does.
+        if (focusWidget() == gridSrchResult) {
+            gridSrchResultDblClick();
+            return;
+        }
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
         if (QPushButton* button = focused ? focused : defaultButton()) {
             button->click();
@@ -352,7 +429,7 @@ void TWorkspaceFrame::btnsrchI2AClick() {
     fillI2AGrid(Trim(keyword).isEmpty() ? crossRefController->loadI2AData() : crossRefController->searchI2A(keyword));
 }
 
-void TWorkspaceFrame::btnCodeTitlesClick() { showPage(pgCodeTitles); }
+void TWorkspaceFrame::btnCodeTitlesClick() { openPage(pgCodeTitles); }
 
 void TWorkspaceFrame::fillA2IGrid(TCrossReferenceList list) { fillCrossReferenceGrid(*gridA2I, std::move(list)); }
 

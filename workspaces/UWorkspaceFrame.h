@@ -64,7 +64,10 @@ protected:
         for (size_t place = 0; place < handlers.size(); ++place)
             bindClick(sideButtons[place], [frame, handler = handlers[place]] { (frame->*handler)(); });
     }
+    // Shows a page and marks its side button.
     void showPage(TPage page);
+    // Shows a page for the user, the focus in its first input.
+    void openPage(TPage page);
     void showAbout();
     void closeProgram();
 
@@ -72,6 +75,12 @@ protected:
 
 private:
     void bindHandlers();
+    // Ctrl+1 to Ctrl+5 open the pages; their side buttons show which page is open.
+    void bindPageKeys();
+    // The side column, then the pages' controls in reading order, About and Close last.
+    void orderTabStops();
+    QPushButton* pageButton(TPage page) const;
+    QWidget* firstInput(TPage page) const;
     void bindClick(QPushButton* button, const std::function<void()>& handler);
 
     void treeLoaderProgress(QObject* Sender, int percent, const QString& Status);

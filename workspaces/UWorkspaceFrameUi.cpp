@@ -311,6 +311,8 @@ void TWorkspaceFrameUi::setupUi(QFrame* frame, const TFrameDesign& design) {
     pageControl = new QTabWidget(frame);
     pageControl->setObjectName(design.pageControlName);
     pageControl->tabBar()->hide();
+    // The side buttons choose the pages: the hidden tab bar would take Tab and keep it.
+    pageControl->setFocusPolicy(Qt::NoFocus);
     pageControl->setDocumentMode(true);
     pageControl->addTab(builder.buildViewPage(), design.pageCaptions[pgView]);
     pageControl->addTab(builder.buildSearchPage(), design.pageCaptions[pgSearch]);
