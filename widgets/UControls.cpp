@@ -40,14 +40,6 @@ protected:
     }
 };
 
-// A caption as a screen reader says it: without the '&' that marks its mnemonic ("&&" is one '&').
-QString withoutMnemonic(QString caption) {
-    // After a removal the search goes on past the next character, which an "&&" leaves as it is.
-    for (qsizetype at = caption.indexOf(u'&'); at >= 0; at = caption.indexOf(u'&', at + 1))
-        caption.remove(at, 1);
-    return caption;
-}
-
 } // namespace
 
 void TLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
