@@ -1,6 +1,7 @@
 #include "app/UAbout.h"
 
 #include "app/UMain.h"
+#include "classification/UDataset.h"
 #include "widgets/UApplication.h"
 #include "widgets/UControls.h"
 #include "widgets/UShell.h"
@@ -17,6 +18,8 @@ const QString TformAbout1::kAddressB = QStringLiteral("https://esco.ec.europa.eu
 namespace {
 
 const QColor kMaroon(0x80, 0x00, 0x00);
+// The height of the credits; a dataset's lines go below.
+constexpr int kDesignHeight = 262;
 
 template <class Control> Control* placed(Control* control, const char* name, QRect geometry) {
     control->setObjectName(QString::fromLatin1(name));
@@ -79,13 +82,19 @@ TformAbout1::TformAbout1()
       Image3(picture(Panel1, "Image3", {479, 88, 80, 89}, QStringLiteral(":/art/about-implemented.svg"))),
       Label2(link(Panel1, "Label2", {213, 229, 91, 13}, QStringLiteral("the Velmora project, with ISCO-08 of the ILO"),
                   kMaroon)),
-      Label4(link(Panel1, "Label4", {191, 208, 57, 13}, QStringLiteral("ESCO of the European Commission"), Qt::black)) {
+      Label4(link(Panel1, "Label4", {191, 208, 57, 13}, QStringLiteral("ESCO of the European Commission"), Qt::black)),
+      bvlDataset(placed(new TBevel(Qt::Horizontal, Panel1), "bvlDataset", {131, kDesignHeight - 2, 428, 3})),
+      lblDataset(text(Panel1, "lblDataset", {12, kDesignHeight + 8, 543, 13}, {}, kMaroon, true)),
+      lblAttribution(text(Panel1, "lblAttribution", {12, kDesignHeight + 28, 543, 13}, {}, Qt::black)) {
     setObjectName(QStringLiteral("formAbout1"));
     // A design of fixed places in English: it stays so when the Arabic interface turns the
     // program's other windows right to left.
     setLayoutDirection(Qt::LeftToRight);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(567, 262);
+    setFixedSize(567, kDesignHeight);
+    lblAttribution->setWordWrap(true);
+    for (QWidget* control : std::initializer_list<QWidget*>{bvlDataset, lblDataset, lblAttribution})
+        control->hide();
     setModal(true);
     Panel1->setAutoFillBackground(true);
     Panel1->setPalette(QPalette(Qt::white));
@@ -111,10 +120,37 @@ TformAbout1::TformAbout1()
 
     connect(Panel1, &TPanel::clicked, this, guarded([this] { Panel1Click(); }));
     for (TLabel* closer : std::initializer_list<TLabel*>{Image1, imgHeader, lblHeader, Label1, Label3, Label5, Label6,
-                                                         Label7, Image2, Image3})
+                                                         Label7, Image2, Image3, lblDataset, lblAttribution})
         connect(closer, &TLabel::clicked, this, guarded([this] { Label1Click(); }));
     connect(Label2, &TLabel::clicked, this, guarded([this] { Label2Click(); }));
     connect(Label4, &TLabel::clicked, this, guarded([this] { Label4Click(); }));
+}
+
+void TformAbout1::showDataset(const std::optional<TDataset>& dataset) {
+    if (!dataset)
+        return;
+    if (!dataset->official)
+        Label1->setText(QStringLiteral("فيلمورا: متصفح %1").arg(dataset->arabicShortName));
+    Label4->setText(dataset->source);
+    fDataAddress = dataset->sourceAddress;
+    if (fDataAddress.isEmpty()) {
+        // Plain text: there is nowhere to go.
+        QFont font = Label4->font();
+        font.setUnderline(false);
+        Label4->setFont(font);
+        Label4->unsetCursor();
+    }
+    Label4->adjustSize();
+    lblDataset->setText(QStringLiteral("Data: %1").arg(dataset->englishSummary()));
+    lblAttribution->setText(dataset->attribution);
+    lblAttribution->resize(lblAttribution->width(), lblAttribution->heightForWidth(lblAttribution->width()));
+    for (QWidget* control : std::initializer_list<QWidget*>{bvlDataset, lblDataset, lblAttribution})
+        control->show();
+    // The credits keep their places; the data's lines go below them.
+    const int height = (dataset->attribution.isEmpty() ? lblDataset : lblAttribution)->geometry().bottom() + 10;
+    setFixedSize(width(), height);
+    Panel1->resize(width(), height);
+    Bevel3->resize(Bevel3->width(), height - Bevel3->y() - 1);
 }
 
 void TformAbout1::showModally() {
@@ -141,4 +177,9 @@ void TformAbout1::Label1Click() { reject(); }
 
 void TformAbout1::Label2Click() { openWebAddress(kAddressA); }
 
-void TformAbout1::Label4Click() { openWebAddress(kAddressB); }
+void TformAbout1::Label4Click() {
+    if (fDataAddress.isEmpty())
+        reject();
+    else
+        openWebAddress(fDataAddress);
+}

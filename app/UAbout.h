@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class TBevel;
+struct TDataset;
 class TImage;
 class TLabel;
 class TPanel;
@@ -18,6 +20,9 @@ public:
     static const QString kAddressB;
 
     TformAbout1();
+    // The data open: its source on the data line (the link leads to its address, if any), and
+    // below the credits its name, version and terms. Nothing changes without a dataset.
+    void showDataset(const std::optional<TDataset>& dataset);
 
     // Shows the window and returns once it has been closed. The first showing centres
     // it over the main window, inside the desktop; later ones keep that place.
@@ -45,12 +50,17 @@ public:
     TImage* Image3;
     TLabel* Label2;
     TLabel* Label4;
+    // Shown only for a database that names its data.
+    TBevel* bvlDataset;
+    TLabel* lblDataset;
+    TLabel* lblAttribution;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool fPlaced = false;
+    QString fDataAddress = kAddressB;
 };
 
 extern TformAbout1* formAbout1;

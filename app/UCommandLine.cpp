@@ -44,7 +44,9 @@ void addToolkitOptions(QCommandLineParser& parser) {
 std::optional<int> applyCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Browse the Arab Standard Classification of Occupations and its ISCO-08 cross-reference.\n"
+        QStringLiteral("Browse an occupational classification and its ISCO-08 cross-reference: the Arab Standard\n"
+                       "Classification of Occupations, or other data, such as a database derived from ESCO, under\n"
+                       "the name its database gives it.\n"
                        "Without --data, the data folder is \"data\" in the working folder."));
     const QCommandLineOption dataOption(QStringLiteral("data"),
                                         QStringLiteral("Read the catalogues and the database from <folder> "

@@ -2,7 +2,9 @@
 
 #include "app/UAbout.h"
 #include "app/USplash.h"
+#include "classification/UDataset.h"
 #include "core/UMessage.h"
+#include "core/USettings.h"
 #include "widgets/UApplication.h"
 #include "widgets/UControls.h"
 #include "workspaces/UArabicInterface.h"
@@ -43,6 +45,7 @@ TformMainAr::~TformMainAr() = default;
 
 bool TformMainAr::FormShow() {
     TApplication* application = TApplication::instance();
+    nameDataset(readDataset(settings.DatabaseFile()));
     centreOnDesktop(*formSplash);
     formSplash->show();
     while (formSplash->Tag() == 0 && !application->Terminated())
@@ -53,6 +56,13 @@ bool TformMainAr::FormShow() {
     application->setTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
     setWindowTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
     return true;
+}
+
+void TformMainAr::nameDataset(const std::optional<TDataset>& dataset) {
+    formSplash->nameDataset(dataset);
+    formAbout1->showDataset(dataset);
+    frameArabic->nameDataset(dataset);
+    frameEnglish1->nameDataset(dataset);
 }
 
 void TformMainAr::setVisible(bool visible) {

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class TImage;
+struct TDataset;
 class TformAbout1;
 class TformSplash;
 class TframeArabic;
@@ -38,6 +40,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The windows name the data to be opened, read from the database before the splash.
+    void nameDataset(const std::optional<TDataset>& dataset);
+
     bool fShownBefore = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/USplash.h"
 
 #include "app/UMain.h"
+#include "classification/UDataset.h"
 #include "classification/UFailureReason.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
@@ -91,6 +92,16 @@ TformSplash::TformSplash()
     connect(btnOk, &QPushButton::clicked, this, guarded([this] { btnOkClick(); }));
     connect(tmrSplash, &QTimer::timeout, this, guarded([this] { tmrSplashTimer(); }));
     FormCreate();
+}
+
+void TformSplash::nameDataset(const std::optional<TDataset>& dataset) {
+    if (!dataset || dataset->official)
+        return;
+    Label1->setText(dataset->englishName);
+    Label2->setText(QStringLiteral("%1 and ISCO-08").arg(dataset->englishShortName));
+    // A long name keeps to the splash, its end cut.
+    for (QLabel* label : {Label1, Label2})
+        label->resize(qMin(label->sizeHint().width(), Panel1->width() - label->x() - 4), label->height());
 }
 
 void TformSplash::FormCreate() { setWindowTitle(QStringLiteral("Velmora")); }

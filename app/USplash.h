@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -8,6 +9,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class TBevel;
+struct TDataset;
 class TImage;
 
 // The splash: the language choice, then the loading progress while the tree loads.
@@ -22,6 +24,8 @@ public:
     void setTag(int tag) { fTag = tag; }
 
     void FormCreate();
+    // Names data that is not the official classification by its own name.
+    void nameDataset(const std::optional<TDataset>& dataset);
     // Starts the load step once; pressed again while loading, it does nothing.
     void btnOkClick();
     // The load step: the catalogue, the chosen frame's start, then the frame in view. It

@@ -39,6 +39,16 @@ QString TSystemMessage::get(const QString& title) const {
     return {};
 }
 
+void TSystemMessage::set(const QString& key, const QString& value) {
+    for (qsizetype i = 0; i < fKeysList.size(); ++i)
+        if (fKeysList.at(i).compare(key, Qt::CaseInsensitive) == 0) {
+            fValuesList[i] = value;
+            return;
+        }
+    fKeysList.append(key);
+    fValuesList.append(value);
+}
+
 QString builtInMessage(TLanguage language, const QString& key) {
     QFile file(language == LangArabic ? QStringLiteral(":/lang/arabic.txt") : QStringLiteral(":/lang/english.txt"));
     if (!file.open(QIODevice::ReadOnly))

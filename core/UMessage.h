@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The message catalogue: the texts of the chosen interface language, each found by
-// its key. Filled once per run from the catalogue file of that language, read-only after.
+// its key. Filled once per run from the catalogue file of that language.
 class TSystemMessage {
 public:
     // Appends the entries of the current language's catalogue file (KEY=VALUE lines).
@@ -19,6 +19,9 @@ public:
     // The value of the first entry whose key equals title, letter case aside; the empty
     // text when there is none.
     QString get(const QString& title) const;
+    // Gives the first entry of key (or a new one) the value: how the texts that name the
+    // classification are named for the data open, once, after loading.
+    void set(const QString& key, const QString& value);
 
 private:
     friend QString builtInMessage(TLanguage language, const QString& key);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,8 +51,26 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-void TImage::loadPicture(const QString& svgFile) {
-    QSvgRenderer renderer(svgFile);
+namespace {
+
+QByteArray pictureWithWords(const QString& svgFile, const std::pair<QString, QString>& words) {
+    QFile file(svgFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray picture = file.readAll();
+    if (words.first.isEmpty())
+        return picture;
+    const QByteArray before = words.first.toHtmlEscaped().toUtf8();
+    const qsizetype at = picture.indexOf(">" + before);
+    if (at >= 0)
+        picture.replace(at + 1, before.size(), words.second.toHtmlEscaped().toUtf8());
+    return picture;
+}
+
+} // namespace
+
+void TImage::loadPicture(const QString& svgFile, const std::pair<QString, QString>& words) {
+    QSvgRenderer renderer(pictureWithWords(svgFile, words));
     const qreal scale = devicePixelRatioF();
     QPixmap picture(size() * scale);
     picture.fill(Qt::transparent);

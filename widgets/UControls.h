@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAbstractItemView;
 class QContextMenuEvent;
@@ -33,7 +34,9 @@ class TImage : public TLabel {
 
 public:
     using TLabel::TLabel;
-    void loadPicture(const QString& svgFile);
+    // Draws the picture to the control's size; words, when given, replaces the first text of
+    // the picture that begins with words.first by words.second.
+    void loadPicture(const QString& svgFile, const std::pair<QString, QString>& words = {});
 };
 
 // A panel: a plain area that holds other controls and reports a click on itself.

@@ -64,6 +64,12 @@ TFrameDesign englishDesign() {
         .crossReferenceColumns = {&TCrossReference::InternationalTitle, &TCrossReference::InternationalCode,
                                   &TCrossReference::ArabicCode, &TCrossReference::ArabicTitle},
         .setsApplicationTitle = true,
+        .datasetCaptions = {{"GroupBox5", "%2 to ISCO Cross Reference "},
+                            {"GroupBox6", "ISCO to %2 Cross Reference "},
+                            {"tabCrossI2A", "ISCO to %2 Cross Reference "},
+                            {"Button5", "Cross Ref: %2 - ISCO"},
+                            {"Button6", "Cross Ref:  ISCO - %2"}},
+        .bannerClassification = QStringLiteral("Arab Standard Classification of Occupations"),
     };
 }
 

@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -168,7 +170,31 @@ bool TWorkspaceFrame::initilaize() {
     return true;
 }
 
+void TWorkspaceFrame::nameDataset(const std::optional<TDataset>& dataset) {
+    fDataset = dataset;
+    if (!dataset || dataset->official)
+        return;
+    for (const auto& [name, pattern] : fDesign.datasetCaptions.asKeyValueRange())
+        setCaption(name, dataset->named(pattern, fDesign.language()));
+    imgHeader->loadPicture(fDesign.banner, {fDesign.bannerClassification, dataset->name(fDesign.language())});
+}
+
+void TWorkspaceFrame::setCaption(const QString& controlName, const QString& caption) {
+    auto* control = findChild<QWidget*>(controlName);
+    if (const int page = pageControl->indexOf(control); page >= 0)
+        pageControl->setTabText(page, caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(caption);
+    else if (auto* box = qobject_cast<QGroupBox*>(control))
+        box->setTitle(caption);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(caption);
+    else
+        qFatal("no control with a caption named %s", qPrintable(controlName));
+}
+
 void TWorkspaceFrame::prepare() {
+    nameDatasetInCatalogue(systemMessage, fDataset, fDesign.language());
     if (fDesign.setsApplicationTitle)
         TApplication::instance()->setTitle(systemMessage.get(QStringLiteral("MSG_APP_TITLE")));
     setCodeColumns();

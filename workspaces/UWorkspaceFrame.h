@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classification/UDataset.h"
 #include "workers/USearchController.h"
 #include "workers/UTreeLoader.h"
 #include "workspaces/UWorkspaceFrameUi.h"
@@ -29,6 +30,9 @@ public:
     // Writes headers, widths and sort choices and fills both cross-reference grids;
     // raises what a query of that first fill raises.
     void prepare();
+    // Names the data to be opened where the frame would otherwise name the official
+    // classification: the captions and the banner now, the catalogue's texts in prepare.
+    void nameDataset(const std::optional<TDataset>& dataset);
 
     // The View page.
     void treeOccupationsClick();
@@ -102,8 +106,10 @@ private:
     void fillCrossReferenceGrid(TStringGrid& grid, TCrossReferenceList list);
     void openOccupation(int id);
     QPushButton* defaultButton() const;
+    void setCaption(const QString& controlName, const QString& caption);
 
     const TFrameDesign fDesign;
+    std::optional<TDataset> fDataset;
 
     std::unique_ptr<TTreeControler> occupationTreeController;
     std::unique_ptr<TCrossRefController> crossRefController;

@@ -324,7 +324,7 @@ void TWorkspaceFrameUi::setupUi(QFrame* frame, const TFrameDesign& design) {
         builder.buildCrossReferencePage({"tabCrossI2A", "GroupBox6", "Label16", "edtI2A", "btnsrchI2A", "gridI2A"},
                                         edtI2A, btnsrchI2A, gridI2A),
         design.pageCaptions[pgI2A]);
-    pageCodeTitles = new TCodeTitlesPage(design.direction == Qt::RightToLeft ? LangArabic : LangEnglish, frame);
+    pageCodeTitles = new TCodeTitlesPage(design.language(), frame);
     pageControl->addTab(pageCodeTitles, design.captions.value(QStringLiteral("btnCodeTitles")));
     body->addWidget(pageControl, 1);
     frameLayout->addLayout(body, 1);

@@ -2,6 +2,7 @@
 
 #include "classification/UCrossRef.h"
 #include "classification/UOccupation.h"
+#include "core/USettings.h"
 #include "widgets/UStringGrid.h"
 
 #include <QHash>
@@ -46,6 +47,13 @@ struct TFrameDesign {
     TRecordRows<TCrossReference>::TColumns crossReferenceColumns;
     // The English frame sets the application title while it is prepared.
     bool setsApplicationTitle;
+    // Over data that is not the official classification: the captions that name the
+    // classification, as patterns (%1 the dataset's name, %2 its short name) by control or
+    // page name; and the banner's words for it, which give way to the dataset's name.
+    QHash<QString, QString> datasetCaptions;
+    QString bannerClassification;
+
+    TLanguage language() const { return direction == Qt::RightToLeft ? LangArabic : LangEnglish; }
 };
 
 // The surface of a workspace frame apart from its behaviour, in the shape of a generated

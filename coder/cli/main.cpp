@@ -1,5 +1,6 @@
 // velmora-code: suggests occupation codes for a file of job titles, on the title coder.
 
+#include "classification/UDataset.h"
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
 #include "coder/cli/UCodeLayout.h"
@@ -207,6 +208,30 @@ private:
 
 } // namespace
 
+namespace {
+
+// The program's version and, with a database, what data that database holds.
+QByteArray versionText(const QString& database) {
+    QString text = QStringLiteral("velmora-code (Velmora) " VELMORA_VERSION "\n");
+    if (database.isEmpty())
+        return text.toUtf8();
+    const std::optional<TDataset> dataset = readDataset(database);
+    if (!dataset)
+        return (text + QStringLiteral("Data: %1 does not say what data it holds\n").arg(database)).toUtf8();
+    text += QStringLiteral("Data: %1\n").arg(dataset->englishSummary());
+    if (!dataset->source.isEmpty())
+        text += dataset->sourceAddress.isEmpty()
+                    ? QStringLiteral("Source: %1\n").arg(dataset->source)
+                    : QStringLiteral("Source: %1 <%2>\n").arg(dataset->source, dataset->sourceAddress);
+    if (!dataset->official)
+        text += QStringLiteral("Not the official Arab Standard Classification of Occupations.\n");
+    if (!dataset->attribution.isEmpty())
+        text += dataset->attribution + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // A reader of the output that goes away (| head) ends the run through a failed write,
     // quietly, rather than through the signal.
@@ -226,8 +251,7 @@ int main(int argc, char* argv[]) {
     TCodeOutput out;
     int status = kExitDone;
     if (options.help || options.version) {
-        out.write(options.help ? QByteArray("Usage: ") + kCodeUsage + '\n' + kCodeHelp
-                               : QByteArrayLiteral("velmora-code (Velmora) " VELMORA_VERSION "\n"));
+        out.write(options.help ? QByteArray("Usage: ") + kCodeUsage + '\n' + kCodeHelp : versionText(options.database));
         return out.commit() || out.readerGone() ? kExitDone : kExitUnwritable;
     }
     try {

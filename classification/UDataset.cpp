@@ -1,0 +1,68 @@
+#include "classification/UDataset.h"
+
+#include "classification/USQLiteDatabase.h"
+#include "core/UMessage.h"
+
+namespace {
+
+// The catalogue's texts that name the official classification.
+const char* const kNamingKeys[] = {"MSG_APP_TITLE", "MSG_GRID_AR_TITLE", "MSG_GRID_AR_CODE", "MSG_ACCESSIBLE_A2I_GRID",
+                                   "MSG_ACCESSIBLE_I2A_GRID"};
+
+std::optional<TDataset> datasetOf(TSQLiteTable& table) {
+    if (table.RowCount() != 1)
+        return std::nullopt;
+    const auto text = [&table](const char* column) {
+        return table.FieldAsString(table.FieldIndex(QString::fromLatin1(column))).trimmed();
+    };
+    TDataset dataset{.englishName = text("name_en"),
+                     .arabicName = text("name_ar"),
+                     .englishShortName = text("short_name_en"),
+                     .arabicShortName = text("short_name_ar"),
+                     .source = text("source"),
+                     .sourceAddress = text("source_url"),
+                     .version = text("version"),
+                     .released = text("released"),
+                     .attribution = text("attribution"),
+                     .official = text("official").toInt() != 0};
+    if (dataset.englishName.isEmpty() || dataset.arabicName.isEmpty())
+        return std::nullopt;
+    if (dataset.englishShortName.isEmpty())
+        dataset.englishShortName = dataset.englishName;
+    if (dataset.arabicShortName.isEmpty())
+        dataset.arabicShortName = dataset.arabicName;
+    return dataset;
+}
+
+} // namespace
+
+QString TDataset::englishSummary() const {
+    QStringList parts{englishName};
+    for (const QString& part : {version, released})
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts.join(QStringLiteral(", "));
+}
+
+std::optional<TDataset> readDataset(const QString& databaseFile) {
+    try {
+        TSQLiteDatabase database(databaseFile);
+        if (!database.TableExists(QStringLiteral("dataset")))
+            return std::nullopt;
+        return datasetOf(*database.GetTable(QStringLiteral("select * from dataset")));
+    } catch (const ESQLiteException&) {
+        // What the data cannot say about itself is shown as it was before datasets named themselves;
+        // a database that cannot be opened at all fails later, with its own message.
+        return std::nullopt;
+    }
+}
+
+void nameDatasetInCatalogue(TSystemMessage& catalogue, const std::optional<TDataset>& dataset, TLanguage language) {
+    if (!dataset || dataset->official)
+        return;
+    for (const char* key : kNamingKeys) {
+        const QString pattern = catalogue.get(QStringLiteral("DATASET_") + QLatin1String(key));
+        if (!pattern.isEmpty())
+            catalogue.set(QString::fromLatin1(key), dataset->named(pattern, language));
+    }
+}
