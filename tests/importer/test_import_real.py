@@ -100,6 +100,16 @@ class RealDataTest(unittest.TestCase):
             keys = [key for _, key in pairs]
             self.assertEqual(keys, sorted(keys), f"serials of {unit} are not in ESCO code order")
 
+    def test_managers_skill_level_by_sub_major_group(self):
+        managers = [code for code in self.entries if len(code) == 7 and code[0] == "1"]
+        self.assertEqual({code[:2] for code in managers}, {"11", "12", "13", "14"})
+        for code in managers:
+            self.assertEqual(code[6], "3" if code.startswith("14") else "4", code)
+        # The program's search by skill level finds them where ISCO-08 puts them.
+        self.assertEqual({code[:2] for code in support.skill_level_search(self.db, "3") if code[0] == "1"}, {"14"})
+        self.assertEqual({code[:2] for code in support.skill_level_search(self.db, "4") if code[0] == "1"},
+                         {"11", "12", "13"})
+
     def test_occupations_carry_esco_texts_in_three_languages(self):
         for uri, langs in self.concepts.items():
             (row,) = self.by_uri[uri]
