@@ -54,6 +54,40 @@ class Interrupted(BaseException):
         self.signum = signum
 
 
+class CsvLines:
+    """Iterates over a file's lines as text, counting them, so that a CSV
+    record can be reported by the physical line it starts on even when quoted
+    fields span several lines. Lines are decoded one by one (not in chunks) so
+    that an encoding error is reported on the right line too: bad_encoding is
+    called with the line's number, and unless it raises, the line goes on with
+    its bad bytes replaced. Leading lines that start with '#' can be
+    skipped."""
+
+    def __init__(self, f, bad_encoding, skip_comments=False):
+        self._f = f
+        self._bad_encoding = bad_encoding
+        self.count = 0
+        self.skip_comments = skip_comments
+
+    def __iter__(self):
+        return self
+
+    def __next__(self):
+        while True:
+            raw = next(self._f)
+            self.count += 1
+            if self.count == 1 and raw.startswith(b"\xef\xbb\xbf"):
+                raw = raw[3:]  # byte order mark
+            try:
+                line = raw.decode("utf-8")
+            except UnicodeDecodeError:
+                self._bad_encoding(self.count)
+                line = raw.decode("utf-8", errors="replace")
+            if self.skip_comments and line.startswith("#"):
+                continue
+            return line
+
+
 def create_tables(con):
     for statement in SCHEMA:
         con.execute(statement)

@@ -15,6 +15,7 @@ sys.path.insert(0, str(SCRIPTS))
 import velmora_data  # noqa: E402
 IMPORT_ESCO = SCRIPTS / "import-esco"
 BUILD_SAMPLE_DB = SCRIPTS / "build-sample-db"
+IMPORT_CLASSIFICATION = SCRIPTS / "import-classification"
 SAMPLE_SQL = ROOT / "sample" / "kavdb.sql"
 GROUP_TITLES = ROOT / "sample" / "isco08-groups-ar.csv"
 CATALOGUES = ROOT / "sample" / "lang"

@@ -616,7 +616,7 @@ class OutputTest(ImporterTestCase):
 
 class CommandLineTest(unittest.TestCase):
     def test_scripts_run_directly(self):
-        for script in (support.IMPORT_ESCO, support.BUILD_SAMPLE_DB):
+        for script in (support.IMPORT_ESCO, support.IMPORT_CLASSIFICATION, support.BUILD_SAMPLE_DB):
             with self.subTest(script=script.name):
                 result = subprocess.run([str(script), "--help"], capture_output=True, text=True)
                 self.assertEqual(result.returncode, 0, result.stderr)
