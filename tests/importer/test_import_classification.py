@@ -74,6 +74,31 @@ class RoundTripTest(ImportTestCase):
                          [dict(row, kind="alternative") for row in labels])
 
 
+class DocumentedExampleTest(ImportTestCase):
+    def test_example_of_docs_data_md_imports_as_the_demonstration_has_it(self):
+        text = support.DATA_DOC.read_text(encoding="utf-8")
+        for name in ("occupations", "a2i", "labels"):
+            block = text.index("```csv\n", text.index(f"`{name}.csv`")) + len("```csv\n")
+            self.files[name].write_text(text[block:text.index("```", block)], encoding="utf-8")
+        shutil.copyfile(self.files["a2i"], self.files["i2a"])
+        result = self.run_import(*NAMES)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        demo = self.tmp / "demo" / "KAVDB"
+        self.assertEqual(support.run(support.BUILD_SAMPLE_DB, support.SAMPLE_SQL, demo).returncode, 0)
+        titles = lambda db: {row["code"]: (row["ar_title"], row["en_title"], row["fr_title"])
+                             for row in support.read_rows(db, "occupation")}
+        imported = titles(self.out)
+        self.assertEqual(imported, {code: title for code, title in titles(demo).items() if code in imported})
+        crosswalk = lambda db: [tuple(row.values()) for row in support.read_rows(db, "A2I")
+                                if row["int_code"] == "2221"]
+        self.assertEqual([row[1:] for row in crosswalk(self.out)], [row[1:] for row in crosswalk(demo)])
+        labels = support.read_rows(self.out, "occupation_label", order="rowid")
+        self.assertEqual([(row["code"], row["lang"], row["label"]) for row in labels],
+                         [(row["code"], row["lang"], row["label"])
+                          for row in support.read_rows(demo, "occupation_label", order="rowid")
+                          if row["code"] in imported])
+
+
 def base_files(files):
     """A small valid classification: one branch down to two occupations."""
     write_csv(files["occupations"], OCCUPATION_COLUMNS, [
