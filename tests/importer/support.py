@@ -1,6 +1,7 @@
 """Shared helpers for the data-script tests: paths, running the scripts, and
 the code rules the databases must follow."""
 
+import csv
 import os
 import re
 import sqlite3
@@ -154,3 +155,20 @@ def assert_data_folder(test, folder, result):
         copy = Path(folder) / "lang" / name
         test.assertEqual(copy.read_bytes(), (CATALOGUES / name).read_bytes(), name)
         test.assertIn(str(copy), result.stdout)
+
+
+def export_table(db_path, table, path):
+    """Writes a table to CSV as an office's spreadsheet would: its columns in
+    order, rows in rowid order, the id left out."""
+    con = sqlite3.connect(f"file:{db_path}?mode=ro", uri=True)
+    try:
+        cursor = con.execute(f"select * from {table} order by rowid")
+        names = [column[0] for column in cursor.description]
+        rows = [["" if value is None else value for name, value in zip(names, row) if name != "id"]
+                for row in cursor]
+    finally:
+        con.close()
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        writer = csv.writer(f)
+        writer.writerow([name for name in names if name != "id"])
+        writer.writerows(rows)

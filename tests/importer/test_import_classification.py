@@ -4,7 +4,6 @@ spreadsheet of the classification."""
 import csv
 import os
 import shutil
-import sqlite3
 import tempfile
 import unittest
 from pathlib import Path
@@ -22,20 +21,6 @@ def write_csv(path, header, rows, bom=False):
         writer = csv.writer(f, lineterminator="\r\n")
         writer.writerow(header)
         writer.writerows(rows)
-
-
-def export_table(db, table, path):
-    """Writes a table to CSV as an office's spreadsheet would: its columns in
-    order, rows in rowid order, the id left out."""
-    con = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
-    try:
-        cursor = con.execute(f"select * from {table} order by rowid")
-        header = [column[0] for column in cursor.description if column[0] != "id"]
-        rows = [[("" if value is None else value) for name, value in zip([c[0] for c in cursor.description], row)
-                 if name != "id"] for row in cursor]
-    finally:
-        con.close()
-    write_csv(path, header, rows)
 
 
 class ImportTestCase(unittest.TestCase):
@@ -61,7 +46,7 @@ class RoundTripTest(ImportTestCase):
         self.assertEqual(built.returncode, 0, built.stderr)
         for name, table in (("occupations", "occupation"), ("a2i", "A2I"), ("i2a", "I2A"),
                             ("labels", "occupation_label")):
-            export_table(demo, table, self.files[name])
+            support.export_table(demo, table, self.files[name])
         result = self.run_import(*NAMES)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn(str(self.out), result.stdout)

@@ -202,6 +202,26 @@ class RealDataTest(unittest.TestCase):
                 got = [(r["int_code"], r["ar_code"], r["int_title"], r["ar_title"]) for r in rows]
                 self.assertEqual(got, sorted(expected, key=order))
 
+    def test_import_classification_takes_the_database_back_from_csv(self):
+        # Long multi-line definitions, labels of every kind and thousands of
+        # rows, as an office's export of a full classification has them.
+        folder = self.tmp / "csv"
+        folder.mkdir()
+        files = {}
+        for name, table in (("occupations", "occupation"), ("a2i", "A2I"), ("i2a", "I2A"),
+                            ("labels", "occupation_label")):
+            files[name] = folder / f"{name}.csv"
+            support.export_table(self.db, table, files[name])
+        again = self.tmp / "from-csv" / "KAVDB"
+        result = support.run(support.IMPORT_CLASSIFICATION, "--occupations", files["occupations"], "--a2i",
+                             files["a2i"], "--i2a", files["i2a"], "--labels", files["labels"], "--name-en", "ESCO",
+                             "--name-ar", "إسكو", again)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for table in ("occupation", "A2I", "I2A", "occupation_label"):
+            with self.subTest(table=table):
+                self.assertEqual(support.read_rows(again, table, order="rowid"),
+                                 support.read_rows(self.db, table, order="rowid"))
+
     def test_rerun_gives_a_byte_identical_database(self):
         again = self.tmp / "again" / "KAVDB"
         result = support.run(support.IMPORT_ESCO, support.esco_dir(), again)
