@@ -106,25 +106,25 @@ def is_folder_output(output):
     return os.path.isdir(output) or output.endswith(("/", os.sep))
 
 
-def read_catalogues(folder=CATALOGUES):
+def read_catalogues():
     """{name: bytes} of the interface catalogues a data folder needs; read
     before anything is written, so that a missing one stops the run early."""
     catalogues = {}
     for name in CATALOGUE_NAMES:
-        with open(os.path.join(folder, name), "rb") as f:
+        with open(os.path.join(CATALOGUES, name), "rb") as f:
             catalogues[name] = f.read()
     return catalogues
 
 
-def write_output(output, fill, prog, catalogues=None):
+def write_output(output, fill, prog):
     """Writes the database to output, or into output/database/KAVDB beside a
-    copy of the catalogues when output is a data folder (read from the
-    catalogues folder). fill(con) fills the empty database. Returns the paths
-    written, the database first."""
+    copy of the repository's catalogues in output/lang when output is a data
+    folder. fill(con) fills the empty database (see write_database). Returns
+    the paths written, the database first."""
     if not is_folder_output(output):
         write_database(output, fill, prog)
         return [output]
-    copies = read_catalogues(catalogues or CATALOGUES)
+    copies = read_catalogues()
     database = os.path.join(output, DATABASE_IN_FOLDER)
     write_database(database, fill, prog)
     written = [database]
@@ -242,11 +242,11 @@ def remove_leftovers(output, prog):
         try:
             if _abandoned(os.path.join(folder, found.group(1))):
                 os.remove(path)
-                print(f"{prog}: removed {path}, left by an interrupted import", file=sys.stderr)
+                print(f"{prog}: removed {path}, left by an interrupted run", file=sys.stderr)
         except FileNotFoundError:
             pass  # removed meanwhile by another run
         except OSError as e:
-            print(f"{prog}: warning: {path}: left by an interrupted import, but cannot be removed: {e.strerror}",
+            print(f"{prog}: warning: {path}: left by an interrupted run, but cannot be removed: {e.strerror}",
                   file=sys.stderr)
 
 
