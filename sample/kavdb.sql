@@ -21,6 +21,13 @@ CREATE INDEX occupation_code ON occupation(code);
 -- Optional: other titles an occupation is known by, which the title coder also matches.
 CREATE TABLE occupation_label (code TEXT NOT NULL, lang TEXT NOT NULL, label TEXT NOT NULL);
 CREATE INDEX occupation_label_code ON occupation_label(code);
+-- What the data is: the program names it by this row wherever it shows which classification is open.
+create table dataset (name_en text not null, name_ar text not null, short_name_en text not null, short_name_ar text not null,
+  source text not null default '', source_url text not null default '', version text not null default '',
+  released text not null default '', attribution text not null default '', official integer not null default 0);
+INSERT INTO dataset VALUES ('Velmora demonstration occupations', 'مهن فيلمورا التجريبية', 'Demo', 'التصنيف التجريبي',
+  'The Velmora team', '', '1', '',
+  'Made up for the demonstration: neither the official Arab classification nor ESCO data.', 0);
 
 BEGIN TRANSACTION;
 

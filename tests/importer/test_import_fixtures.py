@@ -151,10 +151,14 @@ class ContentTest(ImporterTestCase):
             "en title g": "2655014",
         })
 
-    def test_last_digit_is_the_skill_level_of_the_major_group(self):
+    def test_last_digit_is_the_isco_skill_level(self):
+        # By major group, except the armed forces and the managers, whose
+        # sub-major groups differ: hospitality, retail and other services
+        # managers (14) are at level 3.
         cases = {
             "0110": "4", "0210": "2", "0310": "1",
-            "1120": "4", "2221": "4", "3212": "3",
+            "1120": "4", "1211": "4", "1321": "4", "1411": "3", "1439": "3",
+            "2221": "4", "3212": "3",
             "4110": "2", "5120": "2", "6121": "2", "7512": "2", "8322": "2",
             "9112": "1",
         }
@@ -163,6 +167,11 @@ class ContentTest(ImporterTestCase):
         for unit, level in cases.items():
             with self.subTest(unit=unit):
                 self.assertIn(f"{unit}01{level}", entries)
+        # The program's search by skill level sees the same.
+        for level in "1234":
+            with self.subTest(level=level):
+                expected = {f"{unit}01{level}" for unit, of_unit in cases.items() if of_unit == level}
+                self.assertEqual(support.skill_level_search(self.out, level), expected)
 
     def test_repeated_concept_keeps_its_most_recently_modified_row(self):
         self.import_fixture(Fixture(["2422"], [
@@ -479,15 +488,18 @@ class BadInputTest(ImporterTestCase):
         self.assertEqual(os.listdir(self.out.parent), ["KAVDB"])
 
     def test_failed_write_leaves_no_temporary_file(self):
-        # The output path is a folder, so the final rename fails after the
-        # database has been written to its temporary file.
-        self.out.mkdir(parents=True)
+        # The database of the data folder is a folder, so the final rename
+        # fails after the database has been written to its temporary file.
+        folder = self.tmp / "data"
+        database = folder / "database" / "KAVDB"
+        database.mkdir(parents=True)
         titles = self.fixture().write(self.esco)
-        result = self.run_import(titles, expect_ok=False)
+        result = support.run(support.IMPORT_ESCO, self.esco, folder, "--group-titles", titles)
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("KAVDB", result.stderr)
-        self.assertEqual(os.listdir(self.out.parent), ["KAVDB"])
-        self.assertEqual(os.listdir(self.out), [])
+        self.assertEqual(os.listdir(database.parent), ["KAVDB"])
+        self.assertEqual(os.listdir(database), [])
+        self.assertEqual(os.listdir(folder), ["database"], "catalogues were copied beside a failed database")
 
 
 # Runs the importer with a signal sent to it the first time the database write
@@ -559,9 +571,52 @@ class InterruptedImportTest(ImporterTestCase):
                 self.assertNotIn("Traceback", result.stderr)
 
 
+class OutputTest(ImporterTestCase):
+    def fixture(self):
+        return Fixture(["1411"], [occupation("hotel", "1411", "1411.1")])
+
+    def test_dataset_names_the_data_as_derived_from_esco(self):
+        titles = self.fixture().write(self.esco)
+        for options, version in (([], "ESCO v1.2"), (["--esco-version", "1.3"], "ESCO v1.3")):
+            with self.subTest(options=options):
+                result = support.run(support.IMPORT_ESCO, self.esco, self.out, "--group-titles", titles, *options)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(support.table_columns(self.out, "dataset"), support.dataset_columns())
+                self.assertEqual(support.read_rows(self.out, "dataset", order="rowid"), [{
+                    "name_en": "ESCO-derived occupations, ISCO-08 groups",
+                    "name_ar": "مهن مشتقة من إسكو ومجموعات التصنيف الدولي للمهن 2008",
+                    "short_name_en": "ESCO-derived",
+                    "short_name_ar": "تصنيف مشتق من إسكو",
+                    "source": "ESCO, European Commission",
+                    "source_url": "https://esco.ec.europa.eu",
+                    "version": version,
+                    "released": "",
+                    "attribution": support.esco_attribution(),
+                    "official": 0,
+                }])
+
+    def test_folder_output_is_a_data_folder_the_program_starts_on(self):
+        titles = self.fixture().write(self.esco)
+        existing = self.tmp / "existing"
+        existing.mkdir()
+        new = self.tmp / "new" / "data"
+        for output, folder in ((existing, existing), (f"{new}/", new)):
+            with self.subTest(output=output):
+                result = support.run(support.IMPORT_ESCO, self.esco, output, "--group-titles", titles)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                support.assert_data_folder(self, folder, result)
+                self.assertIn("1411013", {row["code"] for row in support.read_rows(
+                    folder / "database" / "KAVDB", "occupation")})
+
+    def test_file_output_is_the_database_alone(self):
+        self.import_fixture(self.fixture())
+        self.assertEqual(os.listdir(self.out.parent), ["KAVDB"])
+        self.assertIn("1411013", self.entries())
+
+
 class CommandLineTest(unittest.TestCase):
     def test_scripts_run_directly(self):
-        for script in (support.IMPORT_ESCO, support.BUILD_SAMPLE_DB):
+        for script in (support.IMPORT_ESCO, support.IMPORT_CLASSIFICATION, support.BUILD_SAMPLE_DB):
             with self.subTest(script=script.name):
                 result = subprocess.run([str(script), "--help"], capture_output=True, text=True)
                 self.assertEqual(result.returncode, 0, result.stderr)

@@ -100,6 +100,16 @@ class RealDataTest(unittest.TestCase):
             keys = [key for _, key in pairs]
             self.assertEqual(keys, sorted(keys), f"serials of {unit} are not in ESCO code order")
 
+    def test_managers_skill_level_by_sub_major_group(self):
+        managers = [code for code in self.entries if len(code) == 7 and code[0] == "1"]
+        self.assertEqual({code[:2] for code in managers}, {"11", "12", "13", "14"})
+        for code in managers:
+            self.assertEqual(code[6], "3" if code.startswith("14") else "4", code)
+        # The program's search by skill level finds them where ISCO-08 puts them.
+        self.assertEqual({code[:2] for code in support.skill_level_search(self.db, "3") if code[0] == "1"}, {"14"})
+        self.assertEqual({code[:2] for code in support.skill_level_search(self.db, "4") if code[0] == "1"},
+                         {"11", "12", "13"})
+
     def test_occupations_carry_esco_texts_in_three_languages(self):
         for uri, langs in self.concepts.items():
             (row,) = self.by_uri[uri]
@@ -191,6 +201,26 @@ class RealDataTest(unittest.TestCase):
                 self.assertEqual([row["id"] for row in rows], list(range(1, len(rows) + 1)))
                 got = [(r["int_code"], r["ar_code"], r["int_title"], r["ar_title"]) for r in rows]
                 self.assertEqual(got, sorted(expected, key=order))
+
+    def test_import_classification_takes_the_database_back_from_csv(self):
+        # Long multi-line definitions, labels of every kind and thousands of
+        # rows, as an office's export of a full classification has them.
+        folder = self.tmp / "csv"
+        folder.mkdir()
+        files = {}
+        for name, table in (("occupations", "occupation"), ("a2i", "A2I"), ("i2a", "I2A"),
+                            ("labels", "occupation_label")):
+            files[name] = folder / f"{name}.csv"
+            support.export_table(self.db, table, files[name])
+        again = self.tmp / "from-csv" / "KAVDB"
+        result = support.run(support.IMPORT_CLASSIFICATION, "--occupations", files["occupations"], "--a2i",
+                             files["a2i"], "--i2a", files["i2a"], "--labels", files["labels"], "--name-en", "ESCO",
+                             "--name-ar", "إسكو", again)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for table in ("occupation", "A2I", "I2A", "occupation_label"):
+            with self.subTest(table=table):
+                self.assertEqual(support.read_rows(again, table, order="rowid"),
+                                 support.read_rows(self.db, table, order="rowid"))
 
     def test_rerun_gives_a_byte_identical_database(self):
         again = self.tmp / "again" / "KAVDB"

@@ -97,6 +97,21 @@ class SampleDatabaseTest(unittest.TestCase):
         # A spelling as typed: a final haa where the title has a taa marbuta.
         self.assertTrue(any(row["label"].endswith("ه") for row in labels if row["lang"] == "ar"))
 
+    def test_dataset_names_the_demonstration_as_unofficial(self):
+        self.assertEqual(support.table_columns(self.db, "dataset"), support.dataset_columns())
+        self.assertEqual(support.read_rows(self.db, "dataset", order="rowid"), [{
+            "name_en": "Velmora demonstration occupations",
+            "name_ar": "مهن فيلمورا التجريبية",
+            "short_name_en": "Demo",
+            "short_name_ar": "التصنيف التجريبي",
+            "source": "The Velmora team",
+            "source_url": "",
+            "version": "1",
+            "released": "",
+            "attribution": "Made up for the demonstration: neither the official Arab classification nor ESCO data.",
+            "official": 0,
+        }])
+
     def test_every_occupation_is_cross_referenced_to_its_unit_group(self):
         expected = [
             (occ["code"][:4], occ["code"], self.entries[occ["code"][:4]]["en_title"], occ["ar_title"])
