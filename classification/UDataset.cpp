@@ -44,6 +44,22 @@ QString TDataset::englishSummary() const {
     return parts.join(QStringLiteral(", "));
 }
 
+QString TDataset::named(const QString& pattern, TLanguage language) const {
+    // In one pass, so that a name holding "%2" stays as it is; QString::arg would also take %2
+    // for the first argument in a pattern without %1.
+    QString text;
+    for (qsizetype at = 0; at < pattern.size(); ++at) {
+        const QChar next = at + 1 < pattern.size() ? pattern.at(at + 1) : QChar();
+        if (pattern.at(at) == u'%' && (next == u'1' || next == u'2')) {
+            text += next == u'1' ? name(language) : shortName(language);
+            ++at;
+        } else {
+            text += pattern.at(at);
+        }
+    }
+    return text;
+}
+
 std::optional<TDataset> readDataset(const QString& databaseFile) {
     try {
         TSQLiteDatabase database(databaseFile);

@@ -23,9 +23,7 @@ struct TDataset {
     QString englishSummary() const;
     // Texts that name the classification are named for this data instead: %1 in a pattern is
     // the dataset's name, %2 its short name.
-    QString named(const QString& pattern, TLanguage language) const {
-        return pattern.arg(name(language), shortName(language));
-    }
+    QString named(const QString& pattern, TLanguage language) const;
 };
 
 // The dataset of the database file: nothing when the file cannot be opened, has no table

@@ -2,6 +2,7 @@
 // into records, and every failure with its message.
 
 #include "classification/UCrossRefController.h"
+#include "classification/UDataset.h"
 #include "classification/UFailureReason.h"
 #include "classification/UOccupationTree.h"
 #include "classification/USQLiteDatabase.h"
@@ -69,6 +70,57 @@ private slots:
         QCOMPARE(raisedMessage<ESQLiteException>([&] { TSQLiteDatabase database(alsoMissing); }),
                  "Failed to open database \"" + alsoMissing + "\" : unable to open database file");
         QVERIFY(!QFile::exists(alsoMissing));
+    }
+
+    // What a database says about its data; what it cannot say leaves the program showing it
+    // as before databases named their data.
+    void datasetSaysWhatDataItIs_data() {
+        const QString table = "create table dataset (name_en, name_ar, short_name_en, short_name_ar, source, "
+                              "source_url, version, released, attribution, official);";
+        const QString row = "insert into dataset values ('Demo data', 'بيانات', 'Demo', 'تجريبي', 'The team', '', "
+                            "'1', '2026-12-01', 'Made up.', %1);";
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("shown"); // englishSummary, short names and official, or "" for nothing
+        QTest::newRow("unofficial") << table + row.arg("0") << "Demo data, 1, 2026-12-01 | Demo | تجريبي | 0";
+        QTest::newRow("official") << table + row.arg("1") << "Demo data, 1, 2026-12-01 | Demo | تجريبي | 1";
+        QTest::newRow("official as NULL is not official")
+            << table + row.arg("null") << "Demo data, 1, 2026-12-01 | Demo | تجريبي | 0";
+        QTest::newRow("short names missing: the names")
+            << table + "insert into dataset (name_en, name_ar, official) values ('Long name', 'اسم', 0);"
+            << "Long name | Long name | اسم | 0";
+        QTest::newRow("no table") << QString("create table occupation (id);") << "";
+        QTest::newRow("no rows") << table << "";
+        QTest::newRow("two rows") << table + row.arg("0") + row.arg("1") << "";
+        QTest::newRow("no English name")
+            << table + "insert into dataset (name_en, name_ar, official) values (' ', 'اسم', 0);"
+            << "";
+        QTest::newRow("a column missing") << QString("create table dataset (name_en, name_ar, official);"
+                                                     "insert into dataset values ('a', 'b', 0);")
+                                          << "";
+    }
+    void datasetSaysWhatDataItIs() {
+        QFETCH(QString, schema);
+        QFETCH(QString, shown);
+        const FixtureDatabase fixture(schema);
+        const std::optional<TDataset> dataset = readDataset(fixture.path());
+        const QString read = dataset ? QStringList{dataset->englishSummary(), dataset->englishShortName,
+                                                   dataset->arabicShortName, QString::number(dataset->official)}
+                                           .join(" | ")
+                                     : QString();
+        QCOMPARE(read, shown);
+    }
+
+    void datasetOfWhatIsNoDatabaseIsNothingAndCreatesNothing() {
+        const FixtureDatabase fixture;
+        const QString missing = fixture.folder() + "/KAVDB";
+        QVERIFY(!readDataset(missing));
+        QVERIFY(!QFile::exists(missing));
+        const QString text = fixture.folder() + "/notes.txt";
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a database\n");
+        file.close();
+        QVERIFY(!readDataset(text));
     }
 
     // A database in write-ahead-log mode is read in place: no -wal or -shm beside it, also

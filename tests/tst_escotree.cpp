@@ -2,6 +2,7 @@
 // ten roots, every group below its parent group and every occupation below its unit
 // group. Skipped where the ESCO files are not at hand.
 
+#include "classification/UOccupationTree.h"
 #include "classification/USQLiteDatabase.h"
 #include "core/USettings.h"
 #include "tests/support/ServeUntil.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -37,20 +39,20 @@ class TestEscoTree : public QObject {
     Q_OBJECT
 
 private slots:
-    void importedClassificationLoadsAsATree() {
+    void initTestCase() {
         if (!QFile::exists(escoFolder() + QStringLiteral("/occupations_en.csv")))
             QSKIP("ESCO files not found; set VELMORA_ESCO_DIR");
-        QTemporaryDir folder;
-        const QString database = folder.filePath(QStringLiteral("KAVDB"));
         QProcess importer;
-        importer.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/import-esco"), {escoFolder(), database});
+        importer.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/import-esco"), {escoFolder(), database()});
         QVERIFY(importer.waitForFinished(120000));
         QVERIFY2(importer.exitCode() == 0, importer.readAllStandardError().constData());
+    }
 
+    void importedClassificationLoadsAsATree() {
         settings.setLanguage(LangEnglish);
         TTreeNodes nodes;
         TTreeControler controller(&nodes);
-        QVERIFY(controller.initializeDatabase(database));
+        QVERIFY(controller.initializeDatabase(database()));
         std::optional<TLoadStatus> outcome;
         controller.setOnExit({&nodes, [&outcome](QObject*, TLoadStatus Result) { outcome = Result; }});
         controller.buildTree();
@@ -70,6 +72,35 @@ private slots:
             QVERIFY2(entry.value() == expected, qPrintable(code + " hangs below " + entry.value()));
         }
     }
+
+    // ISCO-08 puts the hospitality, retail and other services managers (sub-major group 14)
+    // at skill level 3, the other managers at 4: a level-3 search finds them, a level-4 one not.
+    void managersAtTheirSkillLevel_data() {
+        QTest::addColumn<QString>("skillLevel");
+        QTest::addColumn<bool>("findsHospitalityManagers");
+        QTest::addColumn<bool>("findsOtherManagers");
+        QTest::newRow("level 3") << "3" << true << false;
+        QTest::newRow("level 4") << "4" << false << true;
+    }
+    void managersAtTheirSkillLevel() {
+        QFETCH(QString, skillLevel);
+        QFETCH(bool, findsHospitalityManagers);
+        QFETCH(bool, findsOtherManagers);
+        TSQLiteDatabase opened(database());
+        TOccupationTree tree(&opened);
+        QSet<QString> subMajorGroups;
+        for (const auto& hit : tree.searchByKeyword("manager", "", skillLevel, 1, 2))
+            if (hit->Code().startsWith('1') && hit->Code().size() == 7)
+                subMajorGroups.insert(hit->Code().left(2));
+        QCOMPARE(subMajorGroups.contains("14"), findsHospitalityManagers);
+        QCOMPARE(subMajorGroups.contains("11") || subMajorGroups.contains("12") || subMajorGroups.contains("13"),
+                 findsOtherManagers);
+    }
+
+private:
+    QString database() const { return fFolder.filePath(QStringLiteral("KAVDB")); }
+
+    QTemporaryDir fFolder;
 };
 
 QTEST_GUILESS_MAIN(TestEscoTree)

@@ -921,6 +921,31 @@ private slots:
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.startsWith("velmora-code (Velmora) "));
     }
+
+    // With a database, --version also says what data it holds; one that does not say is named.
+    void versionNamesTheData_data() {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("said");
+        const QString table = "create table dataset (name_en, name_ar, short_name_en, short_name_ar, source, "
+                              "source_url, version, released, attribution, official);";
+        QTest::newRow("other data") << table + "insert into dataset values ('Derived occupations', 'مهن', 'Derived', "
+                                               "'مشتق', 'The office', 'https://example.org', 'v2', '', 'Reused.', 0);"
+                                    << "Data: Derived occupations, v2\nSource: The office <https://example.org>\n"
+                                       "Not the official Arab Standard Classification of Occupations.\nReused.\n";
+        QTest::newRow("official data") << table +
+                                              "insert into dataset values ('The classification', 'التصنيف', '', '', "
+                                              "'', '', '2008', '2009-01-01', '', 1);"
+                                       << "Data: The classification, 2008, 2009-01-01\n";
+        QTest::newRow("no dataset table") << QString() << "Data: %1 does not say what data it holds\n";
+    }
+    void versionNamesTheData() {
+        QFETCH(QString, dataset);
+        QFETCH(QString, said);
+        const FixtureDatabase database(kClassificationSchema + dataset);
+        const TRun version = run({"--version", "--database", database.path()});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(version.out.mid(version.out.indexOf('\n') + 1)), said.replace("%1", database.path()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVelmoraCode)
