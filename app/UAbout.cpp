@@ -129,8 +129,9 @@ TformAbout1::TformAbout1()
 void TformAbout1::showDataset(const std::optional<TDataset>& dataset) {
     if (!dataset)
         return;
+    // Other data: the product's own name, without the official classification's.
     if (!dataset->official)
-        Label1->setText(QStringLiteral("فيلمورا: متصفح %1").arg(dataset->arabicShortName));
+        Label1->setText(QStringLiteral("فيلمورا: متصفح تصنيف المهن"));
     Label4->setText(dataset->source);
     fDataAddress = dataset->sourceAddress;
     if (fDataAddress.isEmpty()) {

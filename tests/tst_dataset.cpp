@@ -102,18 +102,18 @@ private slots:
         const QString prefix = kLanguage == LangArabic ? "ع " : "";
         const QStringList headerKeys = crossReferenceHeaderKeys(kLanguage);
         QStringList headers = TestCatalogues::texts(kLanguage, headerKeys);
-        headers[headerKeys.indexOf("MSG_GRID_AR_CODE")] = prefix + shortName + " code column";
+        headers[headerKeys.indexOf("MSG_GRID_AR_CODE")] = prefix + "Code column";
         headers[headerKeys.indexOf("MSG_GRID_AR_TITLE")] = prefix + shortName + " title column";
         const QStringList expected{prefix + "Velmora Test over " + name,
-                                   kLanguage == LangArabic ? "جدول المقارنة: مشتق - دولي" : "Cross Ref: Derived - ISCO",
+                                   kLanguage == LangArabic ? "مقارنة: مشتق - دولي" : "Cross Ref: Derived - ISCO",
                                    kLanguage == LangArabic
-                                       ? " جدول مقارنة مشتق وما يقابله في التصنيف الدولي المعياري للمهن "
+                                       ? " جدول المقارنة: مشتق وما يقابله في التصنيف الدولي المعياري للمهن "
                                        : "Derived to ISCO Cross Reference ",
                                    headers.join(u'|'),
                                    prefix + "Test: " + shortName + " to ISCO cross reference",
                                    "Derived occupations",
                                    "Derived and ISCO-08",
-                                   "فيلمورا: متصفح مشتق",
+                                   "فيلمورا: متصفح تصنيف المهن",
                                    "The office"};
         QCOMPARE(shown, expected);
     }
@@ -145,7 +145,7 @@ private slots:
         MessageBoxAnswerer answerer;
         const std::unique_ptr<TWindows> windows = startUp(kLanguage);
         QCOMPARE(requestedExitStatus(), -1);
-        const QString name = kLanguage == LangArabic ? "فيلمورا - مهن مشتقة من إسكو ومجموعات التصنيف الدولي للمهن 2008"
+        const QString name = kLanguage == LangArabic ? "فيلمورا - مهن مشتقة من إسكو ومجموعات التصنيف الدولي"
                                                      : "Velmora - ESCO-derived occupations, ISCO-08 groups";
         QCOMPARE(formMainAr->windowTitle(), name);
         QCOMPARE(formSplash->Label1->text(), "ESCO-derived occupations, ISCO-08 groups");

@@ -944,7 +944,8 @@ private slots:
         const FixtureDatabase database(kClassificationSchema + dataset);
         const TRun version = run({"--version", "--database", database.path()});
         QCOMPARE(version.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(version.out.mid(version.out.indexOf('\n') + 1)), said.replace("%1", database.path()));
+        QCOMPARE(QString::fromUtf8(version.out.mid(version.out.indexOf('\n') + 1)),
+                 said.replace("%1", database.path()));
     }
 };
 

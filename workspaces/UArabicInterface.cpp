@@ -66,10 +66,10 @@ TFrameDesign arabicDesign() {
         .crossReferenceColumns = {&TCrossReference::ArabicTitle, &TCrossReference::ArabicCode,
                                   &TCrossReference::InternationalCode, &TCrossReference::InternationalTitle},
         .setsApplicationTitle = false,
-        .datasetCaptions = {{"GroupBox5", " جدول مقارنة %2 وما يقابله في التصنيف الدولي المعياري للمهن "},
-                            {"GroupBox6", "   جدول مقارنة التصنيف الدولي المعياري للمهن وما يقابله في %2  "},
-                            {"Button5", "جدول المقارنة: %2 - دولي"},
-                            {"Button6", "جدول المقارنة: دولي - %2"}},
+        .datasetCaptions = {{"GroupBox5", " جدول المقارنة: %2 وما يقابله في التصنيف الدولي المعياري للمهن "},
+                            {"GroupBox6", "   جدول المقارنة: التصنيف الدولي المعياري للمهن وما يقابله في %2  "},
+                            {"Button5", "مقارنة: %2 - دولي"},
+                            {"Button6", "مقارنة: دولي - %2"}},
         .bannerClassification = QStringLiteral("التصنيف العربي المعياري للمهن"),
     };
 }

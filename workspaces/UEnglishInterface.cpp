@@ -68,7 +68,7 @@ TFrameDesign englishDesign() {
                             {"GroupBox6", "ISCO to %2 Cross Reference "},
                             {"tabCrossI2A", "ISCO to %2 Cross Reference "},
                             {"Button5", "Cross Ref: %2 - ISCO"},
-                            {"Button6", "Cross Ref:  ISCO - %2"}},
+                            {"Button6", "Cross Ref: ISCO - %2"}},
         .bannerClassification = QStringLiteral("Arab Standard Classification of Occupations"),
     };
 }

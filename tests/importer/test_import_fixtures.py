@@ -584,9 +584,9 @@ class OutputTest(ImporterTestCase):
                 self.assertEqual(support.table_columns(self.out, "dataset"), support.dataset_columns())
                 self.assertEqual(support.read_rows(self.out, "dataset", order="rowid"), [{
                     "name_en": "ESCO-derived occupations, ISCO-08 groups",
-                    "name_ar": "مهن مشتقة من إسكو ومجموعات التصنيف الدولي للمهن 2008",
+                    "name_ar": "مهن مشتقة من إسكو ومجموعات التصنيف الدولي",
                     "short_name_en": "ESCO-derived",
-                    "short_name_ar": "تصنيف مشتق من إسكو",
+                    "short_name_ar": "مشتق من إسكو",
                     "source": "ESCO, European Commission",
                     "source_url": "https://esco.ec.europa.eu",
                     "version": version,

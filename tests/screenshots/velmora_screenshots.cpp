@@ -59,6 +59,8 @@ struct Shot {
     const char* name;
     TLanguage language;
     std::function<QPixmap(const Scene&)> take;
+    // Taken only when named: a picture of other data than the demonstration's.
+    bool ofOtherData = false;
 };
 
 QPixmap mainWindow() {
@@ -94,6 +96,12 @@ QPixmap searchResults(const Scene& scene) {
     scene.get<QPushButton>(QStringLiteral("btnSearch")).click();
     // The grid keeps empty rows below its header while it has no results.
     wait([&grid] { return !grid.Cells(0, 1).isEmpty(); }, "the search results");
+    return mainWindow();
+}
+
+// The A2I page as it first shows: the window's title area and the table's headers.
+QPixmap crossReferencePage(const Scene& scene) {
+    scene.clickSideButton(kI2AButton - 1);
     return mainWindow();
 }
 
@@ -240,6 +248,11 @@ const QList<Shot>& shots() {
          [](const Scene& s) { return codeTitles(s, "سائق تاكسي", true); }},
         {"message-arabic", LangArabic, [](const Scene& s) { return unknownCodeMessage(s); }},
         {"memory-window-arabic", LangArabic, [](const Scene& s) { return memoryWindow(s); }},
+        // Over a data folder imported from ESCO: the data named as what it is.
+        {"esco-english", LangEnglish, [](const Scene& s) { return crossReferencePage(s); }, true},
+        {"esco-about", LangEnglish, [](const Scene& s) { return aboutWindow(s); }, true},
+        {"esco-arabic", LangArabic, [](const Scene& s) { return crossReferencePage(s); }, true},
+        {"esco-about-arabic", LangArabic, [](const Scene& s) { return aboutWindow(s); }, true},
     };
     return list;
 }
@@ -274,6 +287,10 @@ int main(int argc, char** argv) {
         parser.showHelp(2);
     const QStringList only = parser.positionalArguments();
     const auto wanted = [&only](const QString& name) { return only.isEmpty() || only.contains(name); };
+    const auto taken = [&only, &wanted](const Shot& shot) {
+        const QString name = QString::fromLatin1(shot.name);
+        return shot.ofOtherData ? only.contains(name) : wanted(name);
+    };
 
     settings.setDataFolder(parser.value(dataOption));
     const QString out = parser.value(outOption);
@@ -291,7 +308,7 @@ int main(int argc, char** argv) {
         if (!formMainAr->isVisible())
             qFatal("the program did not start: %s", qPrintable(answerer.texts().join(u'\n')));
         for (const Shot& shot : shots()) {
-            if (shot.language != language || !wanted(QString::fromLatin1(shot.name)))
+            if (shot.language != language || !taken(shot))
                 continue;
             save(shot.take(scene), out, QString::fromLatin1(shot.name));
         }

@@ -73,7 +73,7 @@ const QList<std::pair<QString, QString>> kCatalogue{
     {"MSG_GRID_AR_CODE", "ASCO code column"},
     {"DATASET_MSG_APP_TITLE", "Velmora Test over %1"},
     {"DATASET_MSG_GRID_AR_TITLE", "%2 title column"},
-    {"DATASET_MSG_GRID_AR_CODE", "%2 code column"},
+    {"DATASET_MSG_GRID_AR_CODE", "Code column"},
     {"DATASET_MSG_ACCESSIBLE_A2I_GRID", "Test: %2 to ISCO cross reference"},
     {"DATASET_MSG_ACCESSIBLE_I2A_GRID", "Test: ISCO to %2 cross reference"},
     {"MSG_GRID_INT_CODE", "ISCO code column"},
