@@ -9,6 +9,7 @@
 #include "app/USplash.h"
 #include "core/UMessage.h"
 #include "core/USettings.h"
+#include "tests/support/FixtureDatabase.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/UserStandIns.h"
@@ -16,11 +17,8 @@
 #include "widgets/UStringGrid.h"
 #include "workspaces/UWorkspaceFrame.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,11 +34,6 @@ QString datasetSql(const QString& source, const QString& address, bool official)
                           "insert into dataset values ('Derived occupations', 'مهن مشتقة', 'Derived', 'مشتق', '%1', "
                           "'%2', 'v2', '2026-11-30', 'Reused under its terms.', %3);")
         .arg(source, address, official ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-QString escoFolder() {
-    const QString configured = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_ESCO_DIR"));
-    return configured.isEmpty() ? QDir(VELMORA_SOURCE_DIR).filePath(QStringLiteral("../shared/data/esco")) : configured;
 }
 
 // Everything that names the classification or the data, in one list to compare.
@@ -130,14 +123,12 @@ private slots:
     // The one-command data folder from ESCO's files, started with --data: the program names the
     // data as derived from ESCO and credits ESCO. Skipped where the ESCO files are not at hand.
     void escoDataFolderStartsWithData() {
-        if (!QFile::exists(escoFolder() + QStringLiteral("/occupations_en.csv")))
-            QSKIP("ESCO files not found; set VELMORA_ESCO_DIR");
         QTemporaryDir parent;
         const QString folder = parent.filePath("esco") + '/';
-        QProcess importer;
-        importer.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/import-esco"), {escoFolder(), folder});
-        QVERIFY(importer.waitForFinished(120000));
-        QVERIFY2(importer.exitCode() == 0, importer.readAllStandardError().constData());
+        const std::optional<QString> failure = importEsco(folder);
+        if (!failure)
+            QSKIP("ESCO files not found; set VELMORA_ESCO_DIR");
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
 
         QCOMPARE(applyCommandLine({"velmora", "--data", folder}), std::nullopt);
         const QTemporaryDir memoryFolder;

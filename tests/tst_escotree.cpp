@@ -5,24 +5,17 @@
 #include "classification/UOccupationTree.h"
 #include "classification/USQLiteDatabase.h"
 #include "core/USettings.h"
+#include "tests/support/FixtureDatabase.h"
 #include "tests/support/ServeUntil.h"
 #include "workers/UTreeController.h"
 #include "workers/UTreeNodes.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
 namespace {
-
-QString escoFolder() {
-    const QString configured = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_ESCO_DIR"));
-    return configured.isEmpty() ? QDir(VELMORA_SOURCE_DIR).filePath(QStringLiteral("../shared/data/esco")) : configured;
-}
 
 // Every node below a root, with the code of the node above it.
 void collectParents(const TTreeNode* node, QHash<QString, QString>& parentOf) {
@@ -40,12 +33,10 @@ class TestEscoTree : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QFile::exists(escoFolder() + QStringLiteral("/occupations_en.csv")))
+        const std::optional<QString> failure = importEsco(database());
+        if (!failure)
             QSKIP("ESCO files not found; set VELMORA_ESCO_DIR");
-        QProcess importer;
-        importer.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/import-esco"), {escoFolder(), database()});
-        QVERIFY(importer.waitForFinished(120000));
-        QVERIFY2(importer.exitCode() == 0, importer.readAllStandardError().constData());
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
     }
 
     void importedClassificationLoadsAsATree() {

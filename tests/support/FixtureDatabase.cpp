@@ -1,5 +1,8 @@
 #include "tests/support/FixtureDatabase.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -76,4 +79,17 @@ QStringList codesOf(const TOccupationList& list) {
     for (const auto& occupation : list)
         codes.append(occupation->Code());
     return codes;
+}
+
+std::optional<QString> importEsco(const QString& output) {
+    QString folder = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_ESCO_DIR"));
+    if (folder.isEmpty())
+        folder = QDir(QStringLiteral(VELMORA_SOURCE_DIR)).filePath(QStringLiteral("../shared/data/esco"));
+    if (!QFile::exists(folder + QStringLiteral("/occupations_en.csv")))
+        return std::nullopt;
+    QProcess importer;
+    importer.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/import-esco"), {folder, output});
+    if (!importer.waitForFinished(120000) || importer.exitStatus() != QProcess::NormalExit || importer.exitCode() != 0)
+        return QStringLiteral("import-esco failed: ") + QString::fromLocal8Bit(importer.readAllStandardError());
+    return QString();
 }

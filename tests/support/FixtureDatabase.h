@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 #include <utility>
 
 // A small SQLite database built by a test in a folder of its own, removed with it.
@@ -39,3 +40,9 @@ extern const QList<std::pair<QString, QString>> kUncertainTitles;
 
 // The codes of a list of occupations, in list order.
 QStringList codesOf(const TOccupationList& list);
+
+// Imports ESCO's published files ($VELMORA_ESCO_DIR, or ../shared/data/esco beside the
+// repository) with the project's importer into output (a database file, or a data folder when
+// it ends with "/"). Nothing when the files are not at hand; else what the importer said on
+// failure, or the empty text.
+std::optional<QString> importEsco(const QString& output);
