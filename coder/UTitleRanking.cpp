@@ -8,8 +8,8 @@
 #include <cmath>
 
 // One word of a title being ranked. The indexed terms that agree with it (the same stem,
-// or one the stem begins: a word cut short, "admin", "dev") are marked in fExactTerms and
-// fPrefixTerms while the title is ranked.
+// or one the stem begins: a word cut short, "admin", "dev") are marked in fTermMarks while
+// the title is ranked.
 struct TTitleRanking::TQueryWord {
     QStringList stems;
     double weight = 1;       // rarer words weigh more
@@ -20,6 +20,15 @@ struct TTitleRanking::TQueryWord {
     QList<bool> cutShort;    // by stem: not a term of the index, so perhaps the start of one
     qsizetype start = 0;     // in the title
     TPhraseMask phrases = 0; // its stems'
+};
+
+// What of the title agrees with an indexed term: the words that have it as their stem, or
+// as a term their stem begins, and the phrases that match it. Kept together, since a
+// row's words are read for both.
+struct TTitleRanking::TTermMarks {
+    TWordMask exact = 0;
+    TWordMask prefix = 0;
+    TPhraseMask phrases = 0;
 };
 
 // A stem of a title's word as the full-text query has it, with the entries it is found in.
@@ -130,9 +139,7 @@ qsizetype TTitleRanking::shortestPrefix(const TQueryWord& word) { return word.ty
 TTitleRanking::TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
                              std::unique_ptr<TTitleAnalyzer> analyzer)
     : fIndex(std::move(index)), fFullText(std::move(fullText)), fAnalyzer(std::move(analyzer)),
-      fExactTerms(static_cast<size_t>(fIndex->termCount()), 0),
-      fPrefixTerms(static_cast<size_t>(fIndex->termCount()), 0),
-      fPhraseTerms(static_cast<size_t>(fIndex->termCount()), 0) {}
+      fTermMarks(static_cast<size_t>(fIndex->termCount())) {}
 
 std::unique_ptr<TTitleRanking> TTitleRanking::build(TSQLiteDatabase& database) {
     TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database);
@@ -147,10 +154,8 @@ TTitleRanking::TTitleRanking(const TTitleRanking& other)
 TTitleRanking::~TTitleRanking() = default;
 
 void TTitleRanking::clearMarks() {
-    for (int id : fMarkedTerms) {
-        fExactTerms[static_cast<size_t>(id)] = fPrefixTerms[static_cast<size_t>(id)] = 0;
-        fPhraseTerms[static_cast<size_t>(id)] = 0;
-    }
+    for (int id : fMarkedTerms)
+        fTermMarks[static_cast<size_t>(id)] = {};
     fMarkedTerms.clear();
     fPhrases.clear();
 }
@@ -172,10 +177,11 @@ void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask b
             break; // only a word cut short stands for the words it begins
         const auto id = static_cast<size_t>(it->second);
         word.found = true;
-        if (!fExactTerms[id] && !fPrefixTerms[id])
+        TTermMarks& marks = fTermMarks[id];
+        if (!marks.exact && !marks.prefix)
             fMarkedTerms.push_back(it->second);
-        (same ? fExactTerms : fPrefixTerms)[id] |= bit;
-        fPhraseTerms[id] |= phrase;
+        (same ? marks.exact : marks.prefix) |= bit;
+        marks.phrases |= phrase;
         counted.entries += fIndex->entryFrequency(it->second);
         counted.titledEntries += fIndex->titledEntryFrequency(it->second);
         if (same)
@@ -314,9 +320,9 @@ double TTitleRanking::relevance(int entry, const TRelevanceQuery& query) const {
             if (ids[0] < 0)
                 continue;
             // A word's two stems stand at one place: a phrase both match occurs there once.
-            TPhraseMask matched = fPhraseTerms[static_cast<size_t>(ids[0])];
+            TPhraseMask matched = fTermMarks[static_cast<size_t>(ids[0])].phrases;
             if (ids[1] >= 0)
-                matched |= fPhraseTerms[static_cast<size_t>(ids[1])];
+                matched |= fTermMarks[static_cast<size_t>(ids[1])].phrases;
             for (matched &= query.phrases; matched; matched &= matched - 1)
                 frequency[static_cast<size_t>(std::countr_zero(matched))] += weight;
         }
@@ -345,8 +351,8 @@ TTitleRanking::TLabelMatch TTitleRanking::labelMatch(const TTitleIndex::TLabel& 
         TWordMask wordExact = 0, wordPrefix = 0;
         for (int id : fIndex->wordTerms(w))
             if (id >= 0) {
-                wordExact |= fExactTerms[static_cast<size_t>(id)];
-                wordPrefix |= fPrefixTerms[static_cast<size_t>(id)];
+                wordExact |= fTermMarks[static_cast<size_t>(id)].exact;
+                wordPrefix |= fTermMarks[static_cast<size_t>(id)].prefix;
             }
         const double covered = wordExact ? 1.0 : wordPrefix ? kPrefixMatch : 0.0;
         labelCovered += covered;

@@ -68,6 +68,7 @@ private:
     struct TGroupMatch;
     struct TPhrase;
     struct TRelevanceQuery;
+    struct TTermMarks;
     using TWordMask = quint32; // bit i for the title's word i
     static constexpr size_t kMaxQueryWords = 32;
     // A phrase of the full-text query: a stem of a title's word. BM25 counts the first 64.
@@ -94,11 +95,9 @@ private:
     const std::shared_ptr<const TTitleIndex> fIndex;
     const std::unique_ptr<TTitleFullText> fFullText;
     const std::unique_ptr<TTitleAnalyzer> fAnalyzer;
-    // While a title is ranked: by term id, the title's words that have it as their stem,
-    // or as a term their stem begins; and the ids marked.
-    std::vector<TWordMask> fExactTerms;
-    std::vector<TWordMask> fPrefixTerms;
-    std::vector<TPhraseMask> fPhraseTerms; // by term id: the phrases that match it
+    // While a title is ranked: by term id, what of the title agrees with the term; and
+    // the ids marked.
+    std::vector<TTermMarks> fTermMarks;
     std::vector<int> fMarkedTerms;
     std::vector<TPhrase> fPhrases; // the title's, by phrase bit
     bool fFullTextRelevance = false;
