@@ -1,6 +1,7 @@
 // The title coder on the ESCO import and on 100,000 made-up occupations: coding one title
-// against the bare FTS5 query it starts from (same MATCH expression, BM25 order, no
-// ranking), and building the index against reading its rows alone.
+// against the coding with the full-text table's own BM25 ranking the candidates, and
+// against the bare candidates (same MATCH expression, BM25 order, no ranking); building
+// the index against reading its rows alone.
 //
 // Needs ESCO's CSV files ($VELMORA_ESCO_DIR or ../shared/data/esco beside the repository);
 // the database is imported into a temporary folder.
@@ -27,6 +28,7 @@ struct TCodedDatabase {
     QString path;
     std::unique_ptr<TSQLiteDatabase> database;
     std::unique_ptr<TTitleCoder> coder;
+    std::unique_ptr<TTitleCoder> rankedByFullText; // the same index, candidates by FTS5's BM25
 };
 
 QTemporaryDir* gFolder = nullptr;
@@ -82,8 +84,10 @@ void writeSynthetic(const QString& escoPath, const QString& path) {
 }
 
 TCodedDatabase open(const QString& path) {
-    TCodedDatabase coded{path, std::make_unique<TSQLiteDatabase>(path), nullptr};
+    TCodedDatabase coded{path, std::make_unique<TSQLiteDatabase>(path), nullptr, nullptr};
     coded.coder = std::make_unique<TTitleCoder>(*coded.database);
+    coded.rankedByFullText = coded.coder->copy();
+    coded.rankedByFullText->useFullTextRelevance();
     return coded;
 }
 
@@ -100,10 +104,10 @@ QStringList sampleTitles(TSQLiteDatabase& database) {
     return titles.mid(0, kSampleTitles);
 }
 
-void codeTitles(benchmark::State& state, TCodedDatabase& coded) {
+void codeTitles(benchmark::State& state, TTitleCoder& coder) {
     qsizetype next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(coded.coder->code(gTitles->at(next), 5));
+        benchmark::DoNotOptimize(coder.code(gTitles->at(next), 5));
         next = (next + 1) % gTitles->size();
     }
 }
@@ -117,9 +121,11 @@ void bareQuery(benchmark::State& state, TCodedDatabase& coded) {
 }
 
 void BM_BareQuery_Esco(benchmark::State& state) { bareQuery(state, *gEsco); }
-void BM_CodeTitle_Esco(benchmark::State& state) { codeTitles(state, *gEsco); }
+void BM_CodeTitle_Esco(benchmark::State& state) { codeTitles(state, *gEsco->coder); }
+void BM_CodeTitleFts5Rank_Esco(benchmark::State& state) { codeTitles(state, *gEsco->rankedByFullText); }
 void BM_BareQuery_100k(benchmark::State& state) { bareQuery(state, *gSynthetic); }
-void BM_CodeTitle_100k(benchmark::State& state) { codeTitles(state, *gSynthetic); }
+void BM_CodeTitle_100k(benchmark::State& state) { codeTitles(state, *gSynthetic->coder); }
+void BM_CodeTitleFts5Rank_100k(benchmark::State& state) { codeTitles(state, *gSynthetic->rankedByFullText); }
 
 // Reading the rows the index is built from, through the database layer.
 void BM_ReadRows_Esco(benchmark::State& state) {
@@ -146,8 +152,10 @@ void BM_BuildIndex_Esco(benchmark::State& state) {
 // Each query runs over a rotation of 400 titles: enough iterations cover them all.
 BENCHMARK(BM_BareQuery_Esco)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_CodeTitle_Esco)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CodeTitleFts5Rank_Esco)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_BareQuery_100k)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_CodeTitle_100k)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CodeTitleFts5Rank_100k)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly();
 // CPU time is the whole process's, for the build and for its baseline alike.
 BENCHMARK(BM_ReadRows_Esco)
     ->Unit(benchmark::kMillisecond)
@@ -191,7 +199,9 @@ int main(int argc, char** argv) {
     gSynthetic = &synthetic;
     gTitles = &titles;
 
-    TRatioReporter reporter({{"BM_CodeTitle_Esco", "BM_BareQuery_Esco"},
+    TRatioReporter reporter({{"BM_CodeTitle_Esco", "BM_CodeTitleFts5Rank_Esco"},
+                             {"BM_CodeTitle_Esco", "BM_BareQuery_Esco"},
+                             {"BM_CodeTitle_100k", "BM_CodeTitleFts5Rank_100k"},
                              {"BM_CodeTitle_100k", "BM_BareQuery_100k"},
                              {"BM_BuildIndex_Esco", "BM_ReadRows_Esco"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

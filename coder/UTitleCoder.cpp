@@ -60,5 +60,13 @@ TCodingResult TTitleCoder::code(const QString& title, int top, TTitleInput input
 
 QStringList TTitleCoder::matchEntries(const QString& title) {
     std::lock_guard lock(fLock);
-    return fRanking->matchEntries(title);
+    QStringList codes;
+    for (const TTitleFullText::TMatch& candidate : fRanking->candidates(title))
+        codes.append(fRanking->index().entry(candidate.row).code);
+    return codes;
+}
+
+void TTitleCoder::useFullTextRelevance() {
+    std::lock_guard lock(fLock);
+    fRanking->useFullTextRelevance();
 }

@@ -79,9 +79,12 @@ public:
     // What the build left out or found wanting, in English: an optional table of another
     // shape, a classification without occupations. The coder codes with the rest.
     const QStringList& warnings() const;
-    // The bare full-text query of the ranking, for measuring it: the codes of the entries
-    // whose texts best match a title, by BM25 alone.
+    // The candidates of the ranking, for measuring it: the codes of the entries whose texts
+    // best match a title, by BM25 alone.
     QStringList matchEntries(const QString& title);
+    // For measuring the coder: the full-text table ranks the entries a title matches by
+    // its own BM25, rather than the coder from its index.
+    void useFullTextRelevance();
 
 private:
     explicit TTitleCoder(std::unique_ptr<TTitleRanking> ranking);

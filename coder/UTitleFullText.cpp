@@ -93,7 +93,12 @@ TTitleFullText::TTitleFullText() {
     open();
     execute("create virtual table entry using fts5(title, alternative, description, "
             "tokenize = 'velmora_title', content = '')");
-    execute("insert into entry(entry, rank) values ('rank', 'bm25(1.0, 0.8, 0.2)')");
+    const QByteArray rank = QStringLiteral("insert into entry(entry, rank) values ('rank', 'bm25(%1, %2, %3)')")
+                                .arg(kColumnWeights[0])
+                                .arg(kColumnWeights[1])
+                                .arg(kColumnWeights[2])
+                                .toUtf8();
+    execute(rank.constData());
 }
 
 TTitleFullText::TTitleFullText(const TTitleFullText& other) {
@@ -174,20 +179,36 @@ void TTitleFullText::endRows() {
     execute("commit");
 }
 
-std::vector<TTitleFullText::TMatch> TTitleFullText::match(const QString& expression, int limit) {
+// Runs a query of the rows an expression matches (?1), at most limit of them (?2), and
+// hands each row read to readRow.
+template <typename TRowRead>
+void TTitleFullText::query(const char* sql, const QString& expression, int limit, TRowRead readRow) {
     sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(fDb.get(), "select rowid, rank from entry where entry match ?1 order by rank limit ?2", -1,
-                           &prepared, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(fDb.get(), sql, -1, &prepared, nullptr) != SQLITE_OK)
         throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fDb.get())));
     const std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(prepared);
     const QByteArray utf8 = expression.toUtf8();
     sqlite3_bind_text(prepared, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
     sqlite3_bind_int(prepared, 2, limit);
-    std::vector<TMatch> found;
     int rc;
     while ((rc = sqlite3_step(prepared)) == SQLITE_ROW)
-        found.push_back({sqlite3_column_int(prepared, 0), -sqlite3_column_double(prepared, 1)});
+        readRow(prepared);
     if (rc != SQLITE_DONE)
         throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fDb.get())));
+}
+
+std::vector<int> TTitleFullText::rows(const QString& expression) {
+    std::vector<int> found;
+    query("select rowid from entry where entry match ?1 limit ?2", expression, -1,
+          [&](sqlite3_stmt* row) { found.push_back(sqlite3_column_int(row, 0)); });
+    return found;
+}
+
+std::vector<TTitleFullText::TMatch> TTitleFullText::match(const QString& expression, int limit) {
+    std::vector<TMatch> found;
+    query("select rowid, rank from entry where entry match ?1 order by rank limit ?2", expression, limit,
+          [&](sqlite3_stmt* row) {
+              found.push_back({sqlite3_column_int(row, 0), -sqlite3_column_double(row, 1)});
+          });
     return found;
 }

@@ -12,7 +12,7 @@ struct sqlite3_stmt;
 struct Fts5Tokenizer;
 
 // The title coder's full-text table: in memory, and contentless, since queries ask for
-// row ids and BM25 only, which the index and its column sizes answer. Its tokenizer does
+// row ids, and BM25 at most, which the index and its column sizes answer. Its tokenizer does
 // not analyse: a row's columns come with the terms the analysis chain made of them, and a
 // query is made of such terms already. One thread at a time.
 class TTitleFullText {
@@ -29,6 +29,8 @@ public:
         std::vector<TToken> tokens;
     };
     using TRow = std::array<TColumn, 3>; // title, alternative titles, description
+    // How much BM25 weighs a term in each column: a description says less.
+    static constexpr std::array<double, 3> kColumnWeights = {1.0, 0.8, 0.2};
 
     // A row a query found, with its BM25 relevance: higher is better.
     struct TMatch {
@@ -48,7 +50,10 @@ public:
     void addRow(int rowId, const TRow& row);
     void endRows();
 
-    // The rows an FTS5 expression matches, the most relevant first, at most limit of them.
+    // The rows an FTS5 expression matches, in no order.
+    std::vector<int> rows(const QString& expression);
+    // The same, the most relevant by the table's own BM25 first, at most limit of them:
+    // what the coder's own BM25 is checked and measured against.
     std::vector<TMatch> match(const QString& expression, int limit);
 
 private:
@@ -63,6 +68,7 @@ private:
                         int (*token)(void*, int, const char*, int, int, int));
     void open();
     void execute(const char* sql);
+    template <typename TRowRead> void query(const char* sql, const QString& expression, int limit, TRowRead readRow);
 
     struct ConnectionCloser {
         void operator()(sqlite3* db) const;

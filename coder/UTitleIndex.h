@@ -28,6 +28,7 @@ public:
         // Its labels, a run of the labels; an entry's place is its row in the full-text table.
         int firstLabel = 0;
         int endLabel = 0;
+        int terms = 0; // its length in the full-text table: a term for each word of its labels
     };
 
     // One indexed text: a title, an alternative title or a description of an entry.
@@ -57,9 +58,17 @@ public:
     bool holds(const QString& term) const { return fTermIds.contains(term); }
     // Every term with its id, in code unit order: the terms a stem begins follow it.
     const std::vector<std::pair<QString, int>>& sortedTerms() const { return fSortedTerms; }
-    // How many labels hold a term, and how many entries.
+    // How many labels hold a term, how many entries, and how many entries in a title or an
+    // alternative title (the full-text table's first two columns).
     int labelFrequency(int term) const { return fLabelFrequency[static_cast<size_t>(term)]; }
     int entryFrequency(int term) const { return fEntryFrequency[static_cast<size_t>(term)]; }
+    int titledEntryFrequency(int term) const { return fTitledEntryFrequency[static_cast<size_t>(term)]; }
+    double averageEntryTerms() const { return fAverageEntryTerms; }
+    // The full-text table's column that holds a kind of label: titles, alternative titles
+    // and the like, descriptions and tasks.
+    static int column(TKind kind) {
+        return kind == TKind::Title ? 0 : kind == TKind::Task || kind == TKind::Description ? 2 : 1;
+    }
 
     int occupationCount() const { return fOccupationCount; }
     // What the build left out or found wanting, in English.
@@ -75,8 +84,10 @@ private:
     std::vector<TWordTerms> fPartTerms; // by part of a word as written
     QHash<QString, int> fTermIds;
     std::vector<std::pair<QString, int>> fSortedTerms;
-    std::vector<int> fLabelFrequency; // by term id
-    std::vector<int> fEntryFrequency; // by term id
+    std::vector<int> fLabelFrequency;       // by term id
+    std::vector<int> fEntryFrequency;       // by term id
+    std::vector<int> fTitledEntryFrequency; // by term id
+    double fAverageEntryTerms = 0;
     int fOccupationCount = 0;
     QStringList fWarnings;
 };

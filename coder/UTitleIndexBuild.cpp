@@ -376,18 +376,39 @@ int TTitleIndexBuild::termId(const QString& text) {
     return id;
 }
 
-// How many entries hold each term: an entry's labels are a run of the labels.
+// How many entries hold each term, in any column and in the first two, and how long each
+// entry is: an entry's labels are a run of the labels, column by column.
 void TTitleIndexBuild::countEntries() {
     TTitleIndex& index = *fIndex;
     index.fEntryFrequency.assign(fTerms.size(), 0);
-    std::vector<int> lastEntry(fTerms.size(), -1);
-    for (const TTitleIndex::TLabel& label : index.fLabels)
-        for (int word = label.firstWord; word < label.endWord; ++word)
-            for (int id : index.wordTerms(word))
-                if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
-                    lastEntry[static_cast<size_t>(id)] = label.entry;
-                    ++index.fEntryFrequency[static_cast<size_t>(id)];
+    index.fTitledEntryFrequency.assign(fTerms.size(), 0);
+    std::vector<int> lastEntry(fTerms.size(), -1), lastTitledEntry(fTerms.size(), -1);
+    double terms = 0;
+    for (const TTitleIndex::TLabel& label : index.fLabels) {
+        const bool titled = TTitleIndex::column(label.kind) < 2;
+        for (int word = label.firstWord; word < label.endWord; ++word) {
+            const TTitleIndex::TWordTerms& ids = index.wordTerms(word);
+            if (ids[0] < 0)
+                continue; // no term for the table
+            ++index.fEntries[static_cast<size_t>(label.entry)].terms;
+            for (int id : ids) {
+                if (id < 0)
+                    continue;
+                const auto term = static_cast<size_t>(id);
+                if (lastEntry[term] != label.entry) {
+                    lastEntry[term] = label.entry;
+                    ++index.fEntryFrequency[term];
                 }
+                if (titled && lastTitledEntry[term] != label.entry) {
+                    lastTitledEntry[term] = label.entry;
+                    ++index.fTitledEntryFrequency[term];
+                }
+            }
+        }
+    }
+    for (const TTitleIndex::TEntry& entry : index.fEntries)
+        terms += entry.terms;
+    index.fAverageEntryTerms = index.fEntries.empty() ? 0 : terms / static_cast<double>(index.fEntries.size());
 }
 
 void TTitleIndexBuild::sortTerms() {

@@ -4,20 +4,47 @@
 #include "coder/UTitleIndexBuild.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 // One word of a title being ranked. The indexed terms that agree with it (the same stem,
-// or one the stem begins: a word cut short, "admin", "dev") are marked in fExactTerms and
-// fPrefixTerms while the title is ranked.
+// or one the stem begins: a word cut short, "admin", "dev") are marked in fTermMarks while
+// the title is ranked.
 struct TTitleRanking::TQueryWord {
     QStringList stems;
-    double weight = 1;    // rarer words weigh more
-    int frequency = 0;    // labels holding the word
-    int entries = 0;      // entries holding it, or the terms it begins
-    bool found = false;   // some term of the index is the word or begins with it
-    bool typed = false;   // the last word of a title still being typed: it may be the start of another
-    QList<bool> cutShort; // by stem: not a term of the index, so perhaps the start of one
-    qsizetype start = 0;  // in the title
+    double weight = 1;       // rarer words weigh more
+    int frequency = 0;       // labels holding the word
+    int entries = 0;         // entries holding it, or the terms it begins
+    bool found = false;      // some term of the index is the word or begins with it
+    bool typed = false;      // the last word of a title still being typed: it may be the start of another
+    QList<bool> cutShort;    // by stem: not a term of the index, so perhaps the start of one
+    qsizetype start = 0;     // in the title
+    TPhraseMask phrases = 0; // its stems'
+};
+
+// What of the title agrees with an indexed term: the words that have it as their stem, or
+// as a term their stem begins, and the phrases that match it. Kept together, since a
+// row's words are read for both.
+struct TTitleRanking::TTermMarks {
+    TWordMask exact = 0;
+    TWordMask prefix = 0;
+    TPhraseMask phrases = 0;
+};
+
+// A stem of a title's word as the full-text query has it, with the entries it is found in.
+// A stem cut short finds the entries of every term it begins, which may be the same
+// entries: their sum, at most all entries, stands for their number.
+struct TTitleRanking::TPhrase {
+    int entries = 0;
+    int titledEntries = 0; // in a title or an alternative title
+};
+
+// What BM25 weighs a query's rows by: its phrases, the columns searched, and how rare each
+// phrase is among the entries.
+struct TTitleRanking::TRelevanceQuery {
+    TPhraseMask phrases = 0;
+    bool descriptions = false;
+    std::array<double, kMaxPhrases> idf{};
 };
 
 // How a text of an entry meets the title.
@@ -51,6 +78,9 @@ struct TTitleRanking::TGroupMatch {
 namespace {
 
 constexpr int kCandidateEntries = 200;
+// BM25's constants, as FTS5 has them.
+constexpr double kBm25K1 = 1.2;
+constexpr double kBm25B = 0.75;
 constexpr int kMaxMatches = 1000;
 constexpr double kPrefixMatch = 0.8;
 constexpr double kFullCoverage = 0.999;
@@ -109,8 +139,7 @@ qsizetype TTitleRanking::shortestPrefix(const TQueryWord& word) { return word.ty
 TTitleRanking::TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
                              std::unique_ptr<TTitleAnalyzer> analyzer)
     : fIndex(std::move(index)), fFullText(std::move(fullText)), fAnalyzer(std::move(analyzer)),
-      fExactTerms(static_cast<size_t>(fIndex->termCount()), 0),
-      fPrefixTerms(static_cast<size_t>(fIndex->termCount()), 0) {}
+      fTermMarks(static_cast<size_t>(fIndex->termCount())) {}
 
 std::unique_ptr<TTitleRanking> TTitleRanking::build(TSQLiteDatabase& database) {
     TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database);
@@ -126,8 +155,9 @@ TTitleRanking::~TTitleRanking() = default;
 
 void TTitleRanking::clearMarks() {
     for (int id : fMarkedTerms)
-        fExactTerms[static_cast<size_t>(id)] = fPrefixTerms[static_cast<size_t>(id)] = 0;
+        fTermMarks[static_cast<size_t>(id)] = {};
     fMarkedTerms.clear();
+    fPhrases.clear();
 }
 
 // Marks the terms a stem of a word agrees with: its own, and those it begins when the
@@ -136,6 +166,9 @@ void TTitleRanking::clearMarks() {
 void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask bit) {
     const bool cutShort = word.typed || !fIndex->holds(stem);
     word.cutShort.append(cutShort);
+    const TPhraseMask phrase = fPhrases.size() < kMaxPhrases ? TPhraseMask(1) << fPhrases.size() : 0;
+    word.phrases |= phrase;
+    TPhrase& counted = fPhrases.emplace_back();
     const auto& sorted = fIndex->sortedTerms();
     for (auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), std::make_pair(stem, -1));
          it != sorted.cend() && it->first.startsWith(stem); ++it) {
@@ -144,9 +177,13 @@ void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask b
             break; // only a word cut short stands for the words it begins
         const auto id = static_cast<size_t>(it->second);
         word.found = true;
-        if (!fExactTerms[id] && !fPrefixTerms[id])
+        TTermMarks& marks = fTermMarks[id];
+        if (!marks.exact && !marks.prefix)
             fMarkedTerms.push_back(it->second);
-        (same ? fExactTerms : fPrefixTerms)[id] |= bit;
+        (same ? marks.exact : marks.prefix) |= bit;
+        marks.phrases |= phrase;
+        counted.entries += fIndex->entryFrequency(it->second);
+        counted.titledEntries += fIndex->titledEntryFrequency(it->second);
         if (same)
             word.frequency = std::max(word.frequency, fIndex->labelFrequency(it->second));
         if (same || cutShort)
@@ -227,22 +264,82 @@ std::vector<TTitleFullText::TMatch> TTitleRanking::findCandidates(const std::vec
         }
     std::vector<TTitleFullText::TMatch> candidates;
     if (expected > kMaxMatches && found.size() >= 2)
-        candidates = fFullText->match(matchExpression({found[0], found[1]}, true, false), kCandidateEntries);
+        candidates = bestMatches({found[0], found[1]}, true, false);
     if (candidates.empty())
-        candidates = fFullText->match(matchExpression(chosen, false, false), kCandidateEntries);
+        candidates = bestMatches(chosen, false, false);
     if (candidates.empty())
-        candidates = fFullText->match(matchExpression(chosen, false, true), kCandidateEntries);
+        candidates = bestMatches(chosen, false, true);
     return candidates;
 }
 
-QStringList TTitleRanking::matchEntries(const QString& title) {
+// The best entries a query of the words finds. Every entry it finds is weighed, so that
+// the best are kept whatever order the table finds them in.
+std::vector<TTitleFullText::TMatch> TTitleRanking::bestMatches(const std::vector<const TQueryWord*>& words, bool all,
+                                                               bool descriptions) {
+    const QString expression = matchExpression(words, all, descriptions);
+    if (fFullTextRelevance)
+        return fFullText->match(expression, kCandidateEntries);
+    TRelevanceQuery query;
+    query.descriptions = descriptions;
+    for (const TQueryWord* word : words)
+        query.phrases |= word->phrases;
+    const auto entries = static_cast<double>(fIndex->entries().size());
+    for (TPhraseMask left = query.phrases; left; left &= left - 1) {
+        const auto bit = static_cast<size_t>(std::countr_zero(left));
+        const double holding =
+            std::min(static_cast<double>(descriptions ? fPhrases[bit].entries : fPhrases[bit].titledEntries), entries);
+        // FTS5 keeps a word in more than half the entries from weighing against them.
+        query.idf[bit] = std::max(std::log((entries - holding + 0.5) / (holding + 0.5)), 1e-6);
+    }
+    std::vector<TTitleFullText::TMatch> found;
+    for (int row : fFullText->rows(expression))
+        found.push_back({row, relevance(row, query)});
+    const auto kept = std::min(found.size(), static_cast<size_t>(kCandidateEntries));
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(kept), found.end(),
+                      [](const TTitleFullText::TMatch& a, const TTitleFullText::TMatch& b) {
+                          return a.relevance != b.relevance ? a.relevance > b.relevance : a.row < b.row;
+                      });
+    found.resize(kept);
+    return found;
+}
+
+// An entry's BM25 for a query, as FTS5 computes it from the table: each phrase's
+// occurrences in the columns searched, weighed by column, against the entry's length in
+// terms (every column's) and the average.
+double TTitleRanking::relevance(int entry, const TRelevanceQuery& query) const {
+    const TTitleIndex::TEntry& row = fIndex->entry(entry);
+    std::array<double, kMaxPhrases> frequency{};
+    for (int l = row.firstLabel; l < row.endLabel; ++l) {
+        const TTitleIndex::TLabel& label = fIndex->label(l);
+        const int column = TTitleIndex::column(label.kind);
+        if (column == 2 && !query.descriptions)
+            break; // the labels come column by column
+        const double weight = TTitleFullText::kColumnWeights[static_cast<size_t>(column)];
+        for (int w = label.firstWord; w < label.endWord; ++w) {
+            const TTitleIndex::TWordTerms& ids = fIndex->wordTerms(w);
+            if (ids[0] < 0)
+                continue;
+            // A word's two stems stand at one place: a phrase both match occurs there once.
+            TPhraseMask matched = fTermMarks[static_cast<size_t>(ids[0])].phrases;
+            if (ids[1] >= 0)
+                matched |= fTermMarks[static_cast<size_t>(ids[1])].phrases;
+            for (matched &= query.phrases; matched; matched &= matched - 1)
+                frequency[static_cast<size_t>(std::countr_zero(matched))] += weight;
+        }
+    }
+    const double average = std::max(fIndex->averageEntryTerms(), 1e-9);
+    const double length = kBm25K1 * (1 - kBm25B + kBm25B * row.terms / average);
+    double score = 0;
+    for (TPhraseMask left = query.phrases; left; left &= left - 1) {
+        const auto bit = static_cast<size_t>(std::countr_zero(left));
+        score += query.idf[bit] * frequency[bit] * (kBm25K1 + 1) / (frequency[bit] + length);
+    }
+    return score;
+}
+
+std::vector<TTitleFullText::TMatch> TTitleRanking::candidates(const QString& title) {
     const auto words = queryWords(title, TTitleInput::Whole);
-    QStringList codes;
-    if (words.empty())
-        return codes;
-    for (const auto& candidate : findCandidates(words))
-        codes.append(fIndex->entry(candidate.row).code);
-    return codes;
+    return words.empty() ? std::vector<TTitleFullText::TMatch>() : findCandidates(words);
 }
 
 TTitleRanking::TLabelMatch TTitleRanking::labelMatch(const TTitleIndex::TLabel& label,
@@ -254,8 +351,8 @@ TTitleRanking::TLabelMatch TTitleRanking::labelMatch(const TTitleIndex::TLabel& 
         TWordMask wordExact = 0, wordPrefix = 0;
         for (int id : fIndex->wordTerms(w))
             if (id >= 0) {
-                wordExact |= fExactTerms[static_cast<size_t>(id)];
-                wordPrefix |= fPrefixTerms[static_cast<size_t>(id)];
+                wordExact |= fTermMarks[static_cast<size_t>(id)].exact;
+                wordPrefix |= fTermMarks[static_cast<size_t>(id)].prefix;
             }
         const double covered = wordExact ? 1.0 : wordPrefix ? kPrefixMatch : 0.0;
         labelCovered += covered;

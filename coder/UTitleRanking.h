@@ -17,7 +17,8 @@ class TSQLiteDatabase;
 // Ranks the unit groups of the index for a job title, on all that speaks for each: the
 // titles, alternative titles and descriptions of its occupations, and its own title,
 // examples, tasks and the titles other groups say are classified in it. The full-text
-// table finds a bounded number of candidate entries by BM25; each text of a candidate is
+// table finds the entries that hold the title's words, and the best of them by BM25,
+// computed from the index's term frequencies, are the candidates; each text of a candidate is
 // scored by how much of the title it covers (rarer words weighing more), how much of the
 // text the title covers and whether the word naming the occupation matched. A group is
 // ranked by its best text, with a little more for the others that agree and for the groups
@@ -54,16 +55,25 @@ public:
     TRanked rankGroups(const QString& title, int top, TTitleInput input);
     // The same as suggestions with their scores, and the title's flags.
     void rank(const QString& title, int top, TTitleInput input, TCodingResult& result);
-    // The codes of the entries whose texts best match a title, by BM25 alone.
-    QStringList matchEntries(const QString& title);
+    // The candidate entries for a title, the best by BM25 first.
+    std::vector<TTitleFullText::TMatch> candidates(const QString& title);
+    // Has the full-text table rank the entries a title matches, by its own BM25: what the
+    // ranking's own BM25 is checked and measured against.
+    void useFullTextRelevance() { fFullTextRelevance = true; }
 
 private:
     struct TQueryWord;
     struct TLabelMatch;
     struct TEntryMatch;
     struct TGroupMatch;
+    struct TPhrase;
+    struct TRelevanceQuery;
+    struct TTermMarks;
     using TWordMask = quint32; // bit i for the title's word i
     static constexpr size_t kMaxQueryWords = 32;
+    // A phrase of the full-text query: a stem of a title's word. BM25 counts the first 64.
+    using TPhraseMask = quint64;
+    static constexpr size_t kMaxPhrases = 64;
 
     std::vector<TQueryWord> queryWords(const QString& title, TTitleInput input);
     static qsizetype shortestPrefix(const TQueryWord& word);
@@ -72,6 +82,9 @@ private:
     void clearMarks();
     static QString matchExpression(const std::vector<const TQueryWord*>& words, bool all, bool descriptions);
     std::vector<TTitleFullText::TMatch> findCandidates(const std::vector<TQueryWord>& words);
+    std::vector<TTitleFullText::TMatch> bestMatches(const std::vector<const TQueryWord*>& words, bool all,
+                                                    bool descriptions);
+    double relevance(int entry, const TRelevanceQuery& query) const;
     TLabelMatch labelMatch(const TTitleIndex::TLabel& label, const std::vector<TQueryWord>& words) const;
     std::vector<TEntryMatch> matchEntries(const std::vector<TTitleFullText::TMatch>& found,
                                           const std::vector<TQueryWord>& words) const;
@@ -82,10 +95,11 @@ private:
     const std::shared_ptr<const TTitleIndex> fIndex;
     const std::unique_ptr<TTitleFullText> fFullText;
     const std::unique_ptr<TTitleAnalyzer> fAnalyzer;
-    // While a title is ranked: by term id, the title's words that have it as their stem,
-    // or as a term their stem begins; and the ids marked.
-    std::vector<TWordMask> fExactTerms;
-    std::vector<TWordMask> fPrefixTerms;
+    // While a title is ranked: by term id, what of the title agrees with the term; and
+    // the ids marked.
+    std::vector<TTermMarks> fTermMarks;
     std::vector<int> fMarkedTerms;
+    std::vector<TPhrase> fPhrases; // the title's, by phrase bit
+    bool fFullTextRelevance = false;
     TWordMask fTitleHead = 0; // the title's word naming the occupation
 };

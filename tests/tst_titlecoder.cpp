@@ -3,6 +3,7 @@
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
 #include "coder/UTitleFullText.h"
+#include "coder/UTitleRanking.h"
 #include "coder/UTitleScore.h"
 #include "coder/UTitleScoreWeights.h"
 #include "tests/support/FixtureDatabase.h"
@@ -443,6 +444,61 @@ private slots:
             QVERIFY2(error.Message().startsWith(QStringLiteral("Could not build the title index: ")),
                      qPrintable(error.Message()));
         }
+    }
+
+    // The coder weighs the rows a title matches by its own BM25, from its index, as the
+    // full-text table's would: the same candidates with the same relevance, also when
+    // more rows match than are kept (the best come late among them), when the title's
+    // words are everywhere (both must match), when only descriptions hold it, for a word
+    // cut short, and in Arabic. Words appear in titles, alternative titles (twice in
+    // some) and descriptions, in rows of many lengths.
+    void ownBm25IsTheFullTextTables_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("more rows than kept") << "kelvar";
+        QTest::newRow("two words, one rare") << "kelvar worker";
+        QTest::newRow("words everywhere") << "worker operator";
+        QTest::newRow("descriptions only") << "zorbing";
+        QTest::newRow("a word cut short") << "kelva";
+        QTest::newRow("Arabic") << "محاسب قانوني";
+    }
+    void ownBm25IsTheFullTextTables() {
+        QFETCH(QString, title);
+        QString sql = kClassificationSchema + "create table occupation_label (code text, lang text, label text);";
+        for (int n = 0; n < 1100; ++n) {
+            const QString code = QStringLiteral("9%1").arg(n, 6, 10, QChar(u'0'));
+            const QString padding = QStringLiteral(" alpha").repeated(n % 13);
+            sql += QStringLiteral("insert into occupation values (%1, '%2', '%3', 'Worker operator%4%5', '', '',"
+                                  " 'Works%6%7.', '', '');")
+                       .arg(n + 1)
+                       .arg(code, n % 6 == 0 ? QStringLiteral("محاسب قانوني") : QStringLiteral("عامل"),
+                            n % 3 == 0 ? QStringLiteral(" kelvar") : QString(), padding,
+                            n % 4 == 0 ? QStringLiteral(" with kelvar zorbing") : QString(),
+                            QStringLiteral(" beta").repeated(n % 17));
+            if (n % 5 == 0)
+                sql += QStringLiteral("insert into occupation_label values ('%1', 'en', 'kelvar kelvar assistant');")
+                           .arg(code);
+        }
+        FixtureDatabase fixture(sql);
+        TSQLiteDatabase database(fixture.path());
+        const std::unique_ptr<TTitleRanking> own = TTitleRanking::build(database);
+        const std::unique_ptr<TTitleRanking> table = TTitleRanking::build(database);
+        table->useFullTextRelevance();
+        const std::vector<TTitleFullText::TMatch> got = own->candidates(title), want = table->candidates(title);
+        QVERIFY(!want.empty());
+        QCOMPARE(got.size(), want.size());
+        // Rows of equal relevance may come in either order, and the last kept be any of them.
+        const double lowest = want.back().relevance;
+        QSet<int> gotRows, wantRows;
+        for (size_t i = 0; i < want.size(); ++i) {
+            QVERIFY2(
+                std::abs(got[i].relevance - want[i].relevance) <= 1e-9 * std::abs(want[i].relevance),
+                qPrintable(QStringLiteral("%1: %2 against %3").arg(i).arg(got[i].relevance).arg(want[i].relevance)));
+            if (want[i].relevance > lowest * (1 + 1e-9))
+                wantRows.insert(want[i].row);
+            if (got[i].relevance > lowest * (1 + 1e-9))
+                gotRows.insert(got[i].row);
+        }
+        QCOMPARE(gotRows, wantRows);
     }
 
     // A description is indexed up to the end of its first sentence.
