@@ -79,15 +79,16 @@ double statusKiB(const char* field) {
     return -1;
 }
 
-// The bytes this process has handed to write calls so far, files and pipes alike
-// ("wchar" of /proc/self/io): a start that spills a sort to temporary files shows here.
+// The bytes this process has written to files on disk so far, deleted ones included
+// ("write_bytes" of /proc/self/io): a start that spills a sort to temporary files shows
+// here, the wake-ups of the event loop, which write too, do not.
 double writtenBytes() {
     QFile io(QStringLiteral("/proc/self/io"));
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toDouble();
+        if (line.startsWith("write_bytes:"))
+            return line.mid(12).trimmed().toDouble();
     return -1;
 }
 
@@ -548,7 +549,7 @@ std::vector<TRatioReporter::TFigure> figures() {
         {"start-up beyond the pause (ms)", "BM_TreeLoad/0:startup_ms", "BM_TreeOneGo/0:startup_ms"},
         {"context switches per tree item", "BM_TreeLoad/0:switches_per_item", ""},
         {"tree load, CPU per item (us, both threads)", "BM_TreeLoad/0:cpu_us_per_item", ""},
-        {"tree load, bytes written", "BM_TreeLoad/0:written_bytes", ""},
+        {"tree load, bytes written to disk", "BM_TreeLoad/0:written_bytes", ""},
         {"loaded: tree load, per item (ms)", "BM_TreeLoad/1", "BM_TreeOneGo/1"},
         {"loaded: start-up beyond the pause (ms)", "BM_TreeLoad/1:startup_ms", "BM_TreeOneGo/1:startup_ms"},
         {"loaded: context switches per tree item", "BM_TreeLoad/1:switches_per_item", ""},
@@ -580,7 +581,7 @@ void measureMemory() {
     const TFramePage::TMoment loaded = page().loadedAt;
     const TFramePage::TMoment indexed = page().indexedAt;
     std::printf("start-up: tree loaded after %.0f ms (CPU %.0f ms); the coder's index built %.0f ms (CPU %.0f ms) "
-                "later; %.0f bytes written meanwhile\n",
+                "later; %.0f bytes written to disk meanwhile\n",
                 loaded.wall * 1e3, loaded.cpu * 1e3, (indexed.wall - loaded.wall) * 1e3,
                 (indexed.cpu - loaded.cpu) * 1e3, page().writtenInStart);
     const size_t textBytes = bareQuery(kCodeSearch, {QStringLiteral("%")});
