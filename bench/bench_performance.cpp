@@ -34,12 +34,16 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +77,54 @@ double statusKiB(const char* field) {
         if (line.startsWith(field))
             return line.mid(static_cast<int>(qstrlen(field)) + 1).trimmed().split(' ').first().toDouble();
     return -1;
+}
+
+// The bytes this process has written to files on disk so far, deleted ones included
+// ("write_bytes" of /proc/self/io): a start that spills a sort to temporary files shows
+// here, the wake-ups of the event loop, which write too, do not.
+double writtenBytes() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("write_bytes:"))
+            return line.mid(12).trimmed().toDouble();
+    return -1;
+}
+
+// Two busy processes at this process's priority, one for each core, while it lives: the
+// machine a user starts the program on is seldom idle.
+class TCompetingLoad {
+public:
+    TCompetingLoad() {
+        for (pid_t& child : fChildren) {
+            child = fork();
+            if (child == 0) {
+                volatile unsigned spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // both are running
+    }
+    ~TCompetingLoad() {
+        for (const pid_t child : fChildren)
+            if (child > 0) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
+    }
+    TCompetingLoad(const TCompetingLoad&) = delete;
+    TCompetingLoad& operator=(const TCompetingLoad&) = delete;
+
+private:
+    std::array<pid_t, 2> fChildren{};
+};
+
+// Runs measure under the two-loop load when the benchmark's argument is 1, idle when 0.
+template <class Measure> auto underLoadOf(const benchmark::State& state, const Measure& measure) {
+    const std::unique_ptr<TCompetingLoad> load = state.range(0) ? std::make_unique<TCompetingLoad>() : nullptr;
+    return measure();
 }
 
 // Restarts the peak resident size from the current one.
@@ -120,6 +172,7 @@ struct TLoadFigures {
     double beyondPauseSeconds = 0;
     double switchesPerItem = 0;
     double cpuPerItemSeconds = 0;
+    double writtenBytes = 0;
     int items = 0;
 };
 
@@ -150,6 +203,7 @@ TLoadFigures loadTree() {
                                   processPendingEvents(); // as the frame's progress handler does
                               }});
     controller.setOnExit({&controller, [&](QObject*, TLoadStatus) { done = true; }});
+    const double writtenAtStart = writtenBytes();
     const TClock::time_point start = TClock::now();
     controller.buildTree();
     while (!done)
@@ -160,16 +214,18 @@ TLoadFigures loadTree() {
     figures.beyondPauseSeconds = secondsSince(start) - 0.6;
     figures.switchesPerItem = static_cast<double>(switchesAt100 - switchesAt30) / figures.items;
     figures.cpuPerItemSeconds = (cpuAt100 - cpuAt30) / figures.items;
+    figures.writtenBytes = writtenBytes() - writtenAtStart;
     return figures;
 }
 
 void BM_TreeLoad(benchmark::State& state) {
     for (auto _ : state) {
-        const TLoadFigures figures = loadTree();
+        const TLoadFigures figures = underLoadOf(state, loadTree);
         state.SetIterationTime(figures.perItemSeconds);
         state.counters["startup_ms"] = figures.beyondPauseSeconds * 1e3;
         state.counters["switches_per_item"] = figures.switchesPerItem;
         state.counters["cpu_us_per_item"] = figures.cpuPerItemSeconds * 1e6;
+        state.counters["written_bytes"] = figures.writtenBytes;
         state.counters["items"] = figures.items;
     }
 }
@@ -177,32 +233,41 @@ void BM_TreeLoad(benchmark::State& state) {
 // The same nodes, read by the same query, put into a QStandardItemModel in one go: every
 // item made first, each hung under its parent by the same code prefixes, then the roots
 // handed to the model in one call. Per item: the building alone.
+struct TOneGoFigures {
+    double perItemSeconds = 0;
+    double startupSeconds = 0;
+};
+
+TOneGoFigures fillModelInOneGo() {
+    const TClock::time_point start = TClock::now();
+    TSQLiteDatabase database(databaseFile());
+    TOccupationTree tree(&database);
+    TOccupationList list = tree.load();
+    const TClock::time_point built = TClock::now();
+    QStandardItemModel model;
+    QList<QStandardItem*> roots;
+    std::vector<std::pair<QString, QStandardItem*>> path; // the open ancestors
+    for (const auto& occupation : list) {
+        auto* item = new QStandardItem(occupation->EnglishTitle());
+        item->setData(QVariant::fromValue(static_cast<void*>(occupation.get())));
+        const QString code = occupation->Code();
+        while (!path.empty() && !code.startsWith(path.back().first))
+            path.pop_back();
+        if (path.empty())
+            roots.append(item);
+        else
+            path.back().second->appendRow(item);
+        path.emplace_back(code, item);
+    }
+    model.invisibleRootItem()->appendRows(roots);
+    return {secondsSince(built) / static_cast<double>(list.size()), secondsSince(start)};
+}
+
 void BM_TreeOneGo(benchmark::State& state) {
     for (auto _ : state) {
-        const TClock::time_point start = TClock::now();
-        TSQLiteDatabase database(databaseFile());
-        TOccupationTree tree(&database);
-        TOccupationList list = tree.load();
-        const TClock::time_point built = TClock::now();
-        QStandardItemModel model;
-        QList<QStandardItem*> roots;
-        std::vector<std::pair<QString, QStandardItem*>> path; // the open ancestors
-        for (const auto& occupation : list) {
-            auto* item = new QStandardItem(occupation->EnglishTitle());
-            item->setData(QVariant::fromValue(static_cast<void*>(occupation.get())));
-            const QString code = occupation->Code();
-            while (!path.empty() && !code.startsWith(path.back().first))
-                path.pop_back();
-            if (path.empty())
-                roots.append(item);
-            else
-                path.back().second->appendRow(item);
-            path.emplace_back(code, item);
-        }
-        model.invisibleRootItem()->appendRows(roots);
-        const double perItem = secondsSince(built) / static_cast<double>(list.size());
-        state.counters["startup_ms"] = secondsSince(start) * 1e3;
-        state.SetIterationTime(perItem);
+        const TOneGoFigures figures = underLoadOf(state, fillModelInOneGo);
+        state.counters["startup_ms"] = figures.startupSeconds * 1e3;
+        state.SetIterationTime(figures.perItemSeconds);
     }
 }
 
@@ -288,6 +353,7 @@ struct TFramePage {
         QObject::connect(frame.findChild<TCodeTitlesPage*>(), &TCodeTitlesPage::indexBuilt, &frame, [this] {
             indexed = true;
             indexedAt = {secondsSince(start), cpuSeconds() - cpuAtStart};
+            writtenInStart = writtenBytes() - writtenAtStart;
         });
         frame.initilaize();
         frame.prepare();
@@ -307,10 +373,12 @@ struct TFramePage {
 
     const TClock::time_point start = TClock::now();
     const double cpuAtStart = cpuSeconds();
+    const double writtenAtStart = writtenBytes();
     TframeEnglish frame;
     bool loaded = false;
     bool indexed = false;
     double loadedPeakMiB = 0;
+    double writtenInStart = 0;
     TMoment loadedAt;
     TMoment indexedAt;
 };
@@ -455,8 +523,10 @@ void registerBenchmarks(int repetitions) {
     const auto repeated = [repetitions](benchmark::internal::Benchmark* benchmark) {
         benchmark->Repetitions(repetitions)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
     };
-    repeated(benchmark::RegisterBenchmark("BM_TreeLoad", BM_TreeLoad)->UseManualTime()->Iterations(1));
-    repeated(benchmark::RegisterBenchmark("BM_TreeOneGo", BM_TreeOneGo)->UseManualTime()->Iterations(1));
+    // Each idle (0) and under the two-loop load (1).
+    repeated(benchmark::RegisterBenchmark("BM_TreeLoad", BM_TreeLoad)->UseManualTime()->Iterations(1)->Arg(0)->Arg(1));
+    repeated(
+        benchmark::RegisterBenchmark("BM_TreeOneGo", BM_TreeOneGo)->UseManualTime()->Iterations(1)->Arg(0)->Arg(1));
     repeated(benchmark::RegisterBenchmark("BM_SearchQuery", BM_SearchQuery)->DenseRange(0, 2));
     repeated(benchmark::RegisterBenchmark("BM_SearchBare", BM_SearchBare)->DenseRange(0, 2));
     repeated(benchmark::RegisterBenchmark("BM_TextBlockFill", BM_TextBlockFill));
@@ -475,10 +545,15 @@ void registerBenchmarks(int repetitions) {
 
 std::vector<TRatioReporter::TFigure> figures() {
     return {
-        {"tree load, per item (ms)", "BM_TreeLoad", "BM_TreeOneGo"},
-        {"start-up beyond the pause (ms)", "BM_TreeLoad:startup_ms", "BM_TreeOneGo:startup_ms"},
-        {"context switches per tree item", "BM_TreeLoad:switches_per_item", ""},
-        {"tree load, CPU per item (us, both threads)", "BM_TreeLoad:cpu_us_per_item", ""},
+        {"tree load, per item (ms)", "BM_TreeLoad/0", "BM_TreeOneGo/0"},
+        {"start-up beyond the pause (ms)", "BM_TreeLoad/0:startup_ms", "BM_TreeOneGo/0:startup_ms"},
+        {"context switches per tree item", "BM_TreeLoad/0:switches_per_item", ""},
+        {"tree load, CPU per item (us, both threads)", "BM_TreeLoad/0:cpu_us_per_item", ""},
+        {"tree load, bytes written to disk", "BM_TreeLoad/0:written_bytes", ""},
+        {"loaded: tree load, per item (ms)", "BM_TreeLoad/1", "BM_TreeOneGo/1"},
+        {"loaded: start-up beyond the pause (ms)", "BM_TreeLoad/1:startup_ms", "BM_TreeOneGo/1:startup_ms"},
+        {"loaded: context switches per tree item", "BM_TreeLoad/1:switches_per_item", ""},
+        {"loaded: tree load, CPU per item (us)", "BM_TreeLoad/1:cpu_us_per_item", ""},
         {"search with records, every row", "BM_SearchQuery/0", "BM_SearchBare/0"},
         {"search with records, a tenth", "BM_SearchQuery/1", "BM_SearchBare/1"},
         {"search with records, a hundredth", "BM_SearchQuery/2", "BM_SearchBare/2"},
@@ -506,9 +581,9 @@ void measureMemory() {
     const TFramePage::TMoment loaded = page().loadedAt;
     const TFramePage::TMoment indexed = page().indexedAt;
     std::printf("start-up: tree loaded after %.0f ms (CPU %.0f ms); the coder's index built %.0f ms (CPU %.0f ms) "
-                "later\n",
+                "later; %.0f bytes written to disk meanwhile\n",
                 loaded.wall * 1e3, loaded.cpu * 1e3, (indexed.wall - loaded.wall) * 1e3,
-                (indexed.cpu - loaded.cpu) * 1e3);
+                (indexed.cpu - loaded.cpu) * 1e3, page().writtenInStart);
     const size_t textBytes = bareQuery(kCodeSearch, {QStringLiteral("%")});
     resetPeak();
     const double beforeMiB = statusKiB("VmRSS:") / 1024.0;

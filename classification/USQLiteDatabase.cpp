@@ -143,8 +143,13 @@ TSQLiteDatabase::TSQLiteDatabase(const QString& FileName) {
     // and the engine's would be taken again for each value read.
     const int result = sqlite3_open_v2(readOnlyUri(FileName).constData(), &fDB,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (result == SQLITE_OK)
+    if (result == SQLITE_OK) {
+        // Sorts stay in memory: past the page cache (2 MiB) the engine would spill a read in
+        // code order to temporary files, a quarter of a gigabyte at 100,000 entries, at
+        // every start, for a program that only reads.
+        sqlite3_exec(fDB, "pragma temp_store = memory", nullptr, nullptr, nullptr);
         return;
+    }
     const QString reason = fDB ? QString::fromUtf8(sqlite3_errmsg(fDB)) : QStringLiteral("unknown error");
     sqlite3_close(fDB);
     cannotOpen(FileName, reason, result);

@@ -78,6 +78,7 @@ protected:
 private:
     struct THandOff;
     struct TShared;
+    struct TQuiet;
     // Unwinds Execute once the thread has been abandoned.
     struct EAbandoned {};
 

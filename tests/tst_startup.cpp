@@ -1,14 +1,20 @@
 // The start-up of the real windows: the language chosen on the splash, the progress shown
-// while the tree loads, the titles once it has loaded, and every way the start-up gives up.
+// while the tree loads, the titles once it has loaded, every way the start-up gives up, and
+// that a start on a large database makes no temporary file.
 
 #include "app/UMain.h"
 #include "app/USplash.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/ServeUntil.h"
 #include "widgets/UTreeView.h"
+#include "workspaces/UCodeTitlesPage.h"
 #include "workspaces/UWorkspaceFrame.h"
 
 #include <QFile>
 #include <QProgressBar>
+#include <array>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(TLanguage)
 
@@ -28,14 +34,59 @@ void setCatalogueFile(TLanguage language, const QString& fileName) {
         settings.setEnglishResFile(fileName);
 }
 
+// Counts the files made in a folder while it lives. SQLite unlinks a temporary file as soon
+// as it has opened it, so only a watch sees it made.
+class FilesMadeIn {
+public:
+    explicit FilesMadeIn(const QString& folder) : fWatch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fWatch < 0 || inotify_add_watch(fWatch, QFile::encodeName(folder).constData(), IN_CREATE) < 0)
+            qFatal("cannot watch %s", qPrintable(folder));
+    }
+    ~FilesMadeIn() { close(fWatch); }
+    FilesMadeIn(const FilesMadeIn&) = delete;
+    FilesMadeIn& operator=(const FilesMadeIn&) = delete;
+
+    int count() {
+        alignas(inotify_event) std::array<char, 4096> events{};
+        for (ssize_t size; (size = read(fWatch, events.data(), events.size())) > 0;)
+            for (ssize_t at = 0; at < size; ++fMade) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return fMade;
+    }
+
+private:
+    const int fWatch;
+    int fMade = 0;
+};
+
+// Occupations whose records, in code order, are larger than the engine's default page
+// cache (2 MiB), past which it spills a sort to temporary files unless told to keep it in
+// memory: 3,000 rows of about 2 KB, inserted backwards so the sort has work to do.
+QString occupationsSortedBeyondTheCache() {
+    return QStringLiteral(
+        "with recursive n(i) as (select 3000 union all select i - 1 from n where i > 1) "
+        "insert into occupation select 100 + i, printf('9%06d', i), 'مهنة ' || i, 'Occupation ' || i, 'Métier ' || i,"
+        " 'وصف ' || i || '. ' || replace(hex(zeroblob(400)), '0', 'word '), 'Describes ' || i, 'Décrit ' || i,"
+        " '' from n;");
+}
+
 } // namespace
 
 class StartUpTests : public QObject {
     Q_OBJECT
 
     TestCatalogues fCatalogues;
+    // Where the engine puts its temporary files (SQLITE_TMPDIR); it reads the variable once,
+    // so the folder serves the whole class.
+    QTemporaryDir fEngineTemporaries;
 
 private slots:
+    void initTestCase() {
+        QVERIFY(fEngineTemporaries.isValid());
+        qputenv("SQLITE_TMPDIR", QFile::encodeName(fEngineTemporaries.path()));
+    }
     void init() { fCatalogues.use(); }
     void cleanup() { TApplication::instance()->clearTerminated(); }
 
@@ -144,6 +195,23 @@ private slots:
         if (treeEmpty)
             QCOMPARE(control<TTreeView>(chosenFrame(LangArabic), "treeOccupations").Items().Count(), 0);
         QCOMPARE(QFile::exists(databaseFile), !databaseSql.isNull()); // opening never makes a database
+    }
+
+    // Reading the occupations in code order, for the tree and again for the coder's index,
+    // sorts in memory: a start makes no file anywhere.
+    void startMakesNoTemporaryFile() {
+        const FixtureDatabase database(sampleDatabaseSql() + occupationsSortedBeyondTheCache());
+        settings.setDatabaseFile(database.path());
+        MessageBoxAnswerer answerer;
+        FilesMadeIn engineTemporaries(fEngineTemporaries.path());
+        const auto windows = startUp(LangEnglish);
+        const auto* coderPage = chosenFrame(LangEnglish).findChild<TCodeTitlesPage*>();
+        QVERIFY(serveUntil([coderPage] { return coderPage->indexReady(); }, 120000));
+
+        QCOMPARE(answerer.texts(), QStringList());
+        QCOMPARE(control<TTreeView>(chosenFrame(LangEnglish), "treeOccupations").Items().Count(),
+                 sampleOccupations().size() + 3000);
+        QCOMPARE(engineTemporaries.count(), 0);
     }
 
     // An error the program did not raise itself, running out of memory say, that leaves the

@@ -7,9 +7,11 @@
 #include "core/UMessage.h"
 #include "core/USettings.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/HandOffGate.h"
 #include "tests/support/ServeUntil.h"
 #include "workers/USearchController.h"
 #include "workers/UTreeController.h"
+#include "workers/UTreeLoader.h"
 #include "workers/UTreeNodes.h"
 
 #include <QAbstractItemModelTester>
@@ -129,21 +131,31 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("percents");
         QTest::addColumn<TLoadStatus>("outcome");
-        QTest::newRow("none") << 0 << QList<int>{10} << TLoadStatus::tsFailure;
-        QTest::newRow("one") << 1 << QList<int>{10, 30, 30, 100} << TLoadStatus::tsSuccess;
-        QTest::newRow("three") << 3 << QList<int>{10, 30, 30, 53, 76, 100} << TLoadStatus::tsSuccess;
-        QTest::newRow("seven") << 7 << QList<int>{10, 30, 30, 40, 50, 60, 70, 80, 90, 100} << TLoadStatus::tsSuccess;
+        // Each node goes with its report in one trip to the UI thread, which costs a
+        // sleep and a wake-up of each thread on a busy machine.
+        QTest::addColumn<int>("handOffs");
+        QTest::newRow("none") << 0 << QList<int>{10} << TLoadStatus::tsFailure << 2;
+        QTest::newRow("one") << 1 << QList<int>{10, 30, 30, 100} << TLoadStatus::tsSuccess << 5;
+        QTest::newRow("three") << 3 << QList<int>{10, 30, 30, 53, 76, 100} << TLoadStatus::tsSuccess << 7;
+        QTest::newRow("seven") << 7 << QList<int>{10, 30, 30, 40, 50, 60, 70, 80, 90, 100} << TLoadStatus::tsSuccess
+                               << 11;
     }
     void reportSequences() {
         QFETCH(int, count);
         QFETCH(QList<int>, percents);
         QFETCH(TLoadStatus, outcome);
+        QFETCH(int, handOffs);
         QStringList codes;
         for (int i = 1; i <= count; ++i)
             codes.append(QString::number(i));
         const FixtureDatabase fixture(kClassificationSchema + rowsFor(codes));
         TreeLoad load(fixture.path());
-        QVERIFY(load.finish());
+        HandOffGate<TTreeLoader> gate;
+        load.controller->buildTree();
+        int served = 0;
+        while (load.receiver.exits.isEmpty() && gate.serveNext())
+            ++served;
+        QCOMPARE(served, handOffs);
         QCOMPARE(load.receiver.percents, percents);
         QCOMPARE(load.receiver.statuses, QStringList(percents.size(), kLoadStatus));
         QCOMPARE(load.receiver.exits, QList<TLoadStatus>{outcome});

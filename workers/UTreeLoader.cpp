@@ -71,9 +71,12 @@ void TTreeLoader::fillTree() {
     const auto count = static_cast<std::int64_t>(fOccList.size());
     for (std::int64_t index = 0; index < count; ++index) {
         auto& occupation = fOccList[static_cast<size_t>(index)];
-        Synchronize([this, &occupation] { fPlacer.place(std::move(occupation)); });
-        const auto step = static_cast<int>(index * 70 / count);
-        reportProgress(step >= 70 ? 100 : 30 + step);
+        progressPercent = 30 + static_cast<int>(index * 70 / count);
+        // One hand-off for the node and its report: each costs a trip to the UI thread.
+        Synchronize([this, &occupation] {
+            fPlacer.place(std::move(occupation));
+            notifyProgress();
+        });
     }
     fOccList.clear();
     reportProgress(100);

@@ -50,8 +50,9 @@ using TOnProgressEvent = TBoundEvent<QObject* /*Sender*/, int /*percent*/, const
 
 // The worker that reads every occupation and builds the classification tree from the
 // codes: an occupation hangs under the node whose code is its own code cut to that
-// level's length. Every insertion and every report is handed to the UI thread, one at
-// a time, while the worker waits. Each record goes to the node that shows it.
+// level's length. Every insertion, with its progress report, and every other report is
+// handed to the UI thread, one at a time, while the worker waits. Each record goes to the
+// node that shows it.
 class TTreeLoader final : public TThread {
     Q_OBJECT
 
