@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -866,7 +867,10 @@ private slots:
         ::close(side);
         ::close(terminal);
         shown.resize(std::max<ssize_t>(length, 0));
-        QVERIFY2(shown.startsWith("\r\x1b[Kvelmora-code: 512 rows, ") && shown.contains(" rows/s") &&
+        // Which 256th row is the first shown depends on how fast the machine codes.
+        static const QRegularExpression line(QStringLiteral("^\r\x1b\\[Kvelmora-code: ([0-9]+) rows, "));
+        const QRegularExpressionMatch first = line.match(QString::fromLatin1(shown));
+        QVERIFY2(first.hasMatch() && first.captured(1).toInt() % 256 == 0 && shown.contains(" rows/s") &&
                      shown.endsWith("\r\x1b[K"),
                  shown);
         QCOMPARE(process.readAllStandardOutput().count('\n'), 601);
