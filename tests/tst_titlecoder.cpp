@@ -667,6 +667,39 @@ private slots:
             QCOMPARE(expected.suggestions.front().label, label);
     }
 
+    // The labels' words name their parts in 16 bits while every part's id fits: past 65,536
+    // distinct words, the last occupation's title, met last, still reads as its own words.
+    void wordsBeyondSixteenBits() {
+        constexpr int kWords = 66000, kWordsPerDescription = 100;
+        const QString consonants = QStringLiteral("bcdfghjklmnprstvz"), vowels = QStringLiteral("aeiou");
+        const auto madeUpWord = [&](int n) {
+            QString word(u'q');
+            for (int pair = 0; pair < 3; ++pair, n /= 85)
+                word += QString(consonants[n % 85 / 5]) + vowels[n % 5];
+            return word;
+        };
+        QString sql = kClassificationSchema;
+        for (int row = 0; row < kWords / kWordsPerDescription; ++row) {
+            QStringList words;
+            for (int i = 0; i < kWordsPerDescription; ++i)
+                words.append(madeUpWord(row * kWordsPerDescription + i));
+            sql += QStringLiteral("insert into occupation values (%1, '1%2', '', 'Clerk', '', '', '%3', '', '');")
+                       .arg(row + 1)
+                       .arg(row, 6, 10, QChar(u'0'))
+                       .arg(words.join(u' '));
+        }
+        sql +=
+            QStringLiteral("insert into occupation values (0, '9999999', '', 'Zorbiquel weaver', '', '', '', '', '');");
+        FixtureDatabase fixture(sql);
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(QStringLiteral("zorbiquel weaver"), 1);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().code, QStringLiteral("9999999"));
+        QCOMPARE(result.suggestions.front().label, QStringLiteral("Zorbiquel weaver"));
+        QVERIFY2(result.suggestions.front().score >= 90, qPrintable(QString::number(result.suggestions.front().score)));
+    }
+
     // The labels' texts are kept in one growing block: a title read back from beyond its
     // first mebibyte, after the block has moved to memory of its own, is still its own.
     void labelTextsBeyondTheFirstMebibyte() {
