@@ -30,9 +30,9 @@ public:
         std::unique_ptr<TTitleAnalyzer> analyzer;
     };
     // From records that their holder keeps (the tree's), whose blocks the index then shares
-    // for the texts it keeps; without them, from the occupation table read as the tree reads
-    // it, whose texts the index copies. Raises ESQLiteException when the database cannot be
-    // read or the index not built.
+    // for the texts it keeps; without them, from the occupation table's texts read alone,
+    // which the index copies. Raises ESQLiteException when the database cannot be read or
+    // the index not built.
     static TBuilt build(TSQLiteDatabase& database, std::optional<TKeptTexts> kept = std::nullopt);
 
 private:
