@@ -7,8 +7,9 @@
 // Run: VELMORA_BENCH_DB=FILE QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_perf
 //      --benchmark_enable_random_interleaving=true
 // With --memory instead, it starts the English frame on the database and prints the peak
-// memory after start-up, when the tree had loaded and the coder's index was built, and
-// what a search of every occupation adds, then ends.
+// memory after start-up, when the tree had loaded and the coder's index was built, what
+// the coder's index keeps against an FTS5 table of the same texts, and what a search of
+// every occupation adds, then ends.
 
 #include "bench/RatioReporter.h"
 #include "classification/UCrossRefController.h"
@@ -348,10 +349,13 @@ struct TFramePage {
         QObject::connect(&frame, &TWorkspaceFrame::loadSucceeded, &frame, [this] {
             loaded = true;
             loadedPeakMiB = statusKiB("VmHWM:") / 1024.0; // the coder's index is only beginning
+            loadedMiB = statusKiB("VmRSS:") / 1024.0;
             loadedAt = {secondsSince(start), cpuSeconds() - cpuAtStart};
         });
         QObject::connect(frame.findChild<TCodeTitlesPage*>(), &TCodeTitlesPage::indexBuilt, &frame, [this] {
             indexed = true;
+            indexedMiB = statusKiB("VmRSS:") / 1024.0;
+            indexedPeakMiB = statusKiB("VmHWM:") / 1024.0;
             indexedAt = {secondsSince(start), cpuSeconds() - cpuAtStart};
             writtenInStart = writtenBytes() - writtenAtStart;
         });
@@ -379,6 +383,9 @@ struct TFramePage {
     bool indexed = false;
     double loadedPeakMiB = 0;
     double writtenInStart = 0;
+    double loadedMiB = 0;
+    double indexedMiB = 0;
+    double indexedPeakMiB = 0;
     TMoment loadedAt;
     TMoment indexedAt;
 };
@@ -567,6 +574,25 @@ std::vector<TRatioReporter::TFigure> figures() {
     };
 }
 
+// What an in-memory FTS5 table (the default tokenizer, contentless as the coder's own) of
+// the texts the coder reads costs: the titles and descriptions of every entry, and the
+// alternative titles where the file has them. The baseline of the coder's index.
+double fullTextOfSameTextsMiB() {
+    sqlite3* memory = nullptr;
+    sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    const auto run = [memory](const char* sql) { sqlite3_exec(memory, sql, nullptr, nullptr, nullptr); };
+    run(QStringLiteral("attach database 'file:%1?mode=ro' as source").arg(databaseFile()).toUtf8().constData());
+    const double beforeMiB = statusKiB("VmRSS:") / 1024.0;
+    run("create virtual table texts using fts5(title, alternative, description, content='')");
+    run("insert into texts select ar_title || ' ' || en_title || ' ' || fr_title, '', ar_description || ' ' || "
+        "en_description || ' ' || fr_description from source.occupation");
+    run("insert into texts select '', label, '' from source.occupation_label"); // none without the table
+    run("detach database source");
+    const double afterMiB = statusKiB("VmRSS:") / 1024.0;
+    sqlite3_close(memory);
+    return afterMiB - beforeMiB;
+}
+
 // Peak memory after start-up against the database file, when the tree has loaded and
 // once the coder's index is built too; then what a search of every occupation adds at its
 // peak, against the UTF-8 size of the texts it returns.
@@ -584,6 +610,11 @@ void measureMemory() {
                 "later; %.0f bytes written to disk meanwhile\n",
                 loaded.wall * 1e3, loaded.cpu * 1e3, (indexed.wall - loaded.wall) * 1e3,
                 (indexed.cpu - loaded.cpu) * 1e3, page().writtenInStart);
+    const double coderMiB = page().indexedMiB - page().loadedMiB;
+    const double fullTextMiB = fullTextOfSameTextsMiB();
+    std::printf("the coder's index: kept %+.1f MiB, peak %+.1f MiB after the tree had loaded; an FTS5 table of the "
+                "same texts %.1f MiB; kept ratio %.2f\n",
+                coderMiB, page().indexedPeakMiB - page().loadedMiB, fullTextMiB, coderMiB / fullTextMiB);
     const size_t textBytes = bareQuery(kCodeSearch, {QStringLiteral("%")});
     resetPeak();
     const double beforeMiB = statusKiB("VmRSS:") / 1024.0;

@@ -59,6 +59,9 @@ public:
 
     QString text(std::size_t field) const { return QString::fromUtf8(utf8(field)); }
     QUtf8StringView utf8(std::size_t field) const { return fBlock ? fBlock->text(fSlices[field]) : QUtf8StringView(); }
+    // The block the texts lie in, null for none, and where one of them lies there.
+    const std::shared_ptr<const TTextBlock>& block() const { return fBlock; }
+    const TTextSlice& slice(std::size_t field) const { return fSlices[field]; }
     // Replaces one text: the record's texts move to a block of their own.
     void setText(std::size_t field, const QString& text) {
         auto block = std::make_shared<TTextBlock>();

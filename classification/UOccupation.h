@@ -50,6 +50,7 @@ public:
     QUtf8StringView Utf8(TText text) const { return fTexts.utf8(text); }
     QUtf8StringView CodeUtf8() const { return Utf8(txCode); }
     // All texts at once, as slices of a result's block.
+    const TTexts& Texts() const { return fTexts; }
     void setTexts(TTexts texts) { fTexts = std::move(texts); }
 
 private:
@@ -59,3 +60,6 @@ private:
 
 // A query's occupations in row order; the holder owns the records.
 using TOccupationList = std::vector<std::unique_ptr<TOccupation>>;
+// The texts of records that their holder keeps, such as the tree's: what is built from them
+// may hold slices of their blocks rather than copies.
+using TKeptTexts = std::vector<TOccupation::TTexts>;

@@ -2,7 +2,8 @@
 
 #include "coder/UTitleRanking.h"
 
-TTitleCoder::TTitleCoder(TSQLiteDatabase& database) : TTitleCoder(TTitleRanking::build(database)) {}
+TTitleCoder::TTitleCoder(TSQLiteDatabase& database, std::optional<TKeptTexts> kept)
+    : TTitleCoder(TTitleRanking::build(database, std::move(kept))) {}
 
 TTitleCoder::TTitleCoder(std::unique_ptr<TTitleRanking> ranking) : fRanking(std::move(ranking)) {}
 

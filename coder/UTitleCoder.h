@@ -1,10 +1,13 @@
 #pragma once
 
+#include "classification/UOccupation.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TSQLiteDatabase;
@@ -56,9 +59,10 @@ class TTitleCoder {
 public:
     static constexpr int kMaxTitleLength = 200; // characters
 
-    // Reads the classification and builds the index. Raises ESQLiteException when the
-    // database cannot be read.
-    explicit TTitleCoder(TSQLiteDatabase& database);
+    // Reads the classification and builds the index; from the records a tree keeps, when
+    // given, whose texts the index then shares. Raises ESQLiteException when the database
+    // cannot be read.
+    explicit TTitleCoder(TSQLiteDatabase& database, std::optional<TKeptTexts> kept = std::nullopt);
     ~TTitleCoder();
     TTitleCoder& operator=(const TTitleCoder&) = delete;
 

@@ -6,7 +6,36 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+// The parts of the labels' words, one for each word of every label, the index's largest
+// array: in 16 bits while every part's id fits, as for the tens of thousands of distinct
+// words of a classification in three languages, in 32 from the first that does not.
+class TLabelParts {
+public:
+    void push_back(int part) {
+        if (!fWide && part <= 0xFFFF) {
+            fNarrow.push_back(static_cast<std::uint16_t>(part));
+            return;
+        }
+        if (!fWide) {
+            fWidened.assign(fNarrow.begin(), fNarrow.end());
+            fNarrow = {};
+            fWide = true;
+        }
+        fWidened.push_back(static_cast<std::uint32_t>(part));
+    }
+    int operator[](std::size_t word) const { return fWide ? static_cast<int>(fWidened[word]) : fNarrow[word]; }
+    std::size_t size() const { return fWide ? fWidened.size() : fNarrow.size(); }
+
+private:
+    bool fWide = false;
+    std::vector<std::uint16_t> fNarrow;
+    std::vector<std::uint32_t> fWidened;
+};
 
 // What the title coder knows of the classification once its index is built: the entries
 // (occupations and groups) in code order, their labels (titles, alternative titles and
@@ -37,7 +66,8 @@ public:
         TKind kind = TKind::Title;
         int firstWord = 0; // its words, a run of the labels' words
         int endWord = 0;
-        int head = -1; // the word that names the occupation, counted from the first
+        int head = -1;           // the word that names the occupation, counted from the first
+        std::uint32_t block = 0; // where its text lies: one of the index's text blocks
         TTextSlice text;
     };
 
@@ -48,7 +78,9 @@ public:
     const TEntry& entry(int id) const { return fEntries[static_cast<size_t>(id)]; }
     const TLabel& label(int id) const { return fLabels[static_cast<size_t>(id)]; }
     int labelCount() const { return static_cast<int>(fLabels.size()); }
-    QString labelText(const TLabel& label) const { return QString::fromUtf8(fLabelTexts.text(label.text)); }
+    QString labelText(const TLabel& label) const {
+        return QString::fromUtf8(fTextBlocks[label.block]->text(label.text));
+    }
     // The terms of a word of the labels, by its place among the labels' words.
     const TWordTerms& wordTerms(int labelWord) const {
         return fPartTerms[static_cast<size_t>(fLabelParts[static_cast<size_t>(labelWord)])];
@@ -78,9 +110,11 @@ private:
     friend class TTitleIndexBuild;
 
     std::vector<TEntry> fEntries;
-    std::vector<TLabel> fLabels;        // entry by entry
-    TTextBlock fLabelTexts;             // the labels' texts in UTF-8, one after the other
-    std::vector<int> fLabelParts;       // label by label, per word: its part of a word as written, in fPartTerms
+    std::vector<TLabel> fLabels; // entry by entry
+    // The labels' texts in UTF-8: the first block holds those the index copied, one after
+    // the other; the others are the blocks of records that their holder keeps, shared.
+    std::vector<std::shared_ptr<const TTextBlock>> fTextBlocks;
+    TLabelParts fLabelParts;            // label by label, per word: its part of a word as written, in fPartTerms
     std::vector<TWordTerms> fPartTerms; // by part of a word as written
     QHash<QString, int> fTermIds;
     std::vector<std::pair<QString, int>> fSortedTerms;

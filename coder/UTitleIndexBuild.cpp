@@ -16,7 +16,8 @@ struct TTitleIndexBuild::TLabelText {
 };
 
 struct TTitleIndexBuild::TEntryTexts {
-    TLanguageSlices titles;         // in the rows' text block
+    std::uint32_t block = 0;        // its record's text block, in fRecordBlocks
+    TLanguageSlices titles;         // in that block
     TLanguageSlices description;    // the same
     std::vector<TLabelText> labels; // from the table of labels: alternative titles, examples, tasks
 };
@@ -88,8 +89,9 @@ TTitleIndex::TKind labelKind(QByteArrayView kind) {
 }
 
 // A column's texts in the three languages; a description cut from the rows' UTF-8, so
-// that only its first sentence is converted.
-std::vector<TColumnText> languageTexts(TTitleIndex::TKind kind, const TTextBlock& block,
+// that only its first sentence is converted. keptBlock is the block's place among the
+// index's blocks, 0 when the index copies what it keeps.
+std::vector<TColumnText> languageTexts(TTitleIndex::TKind kind, const TTextBlock& block, std::uint32_t keptBlock,
                                        const std::array<TTextSlice, 3>& slices) {
     std::vector<TColumnText> texts;
     texts.reserve(std::size(kLanguages));
@@ -98,30 +100,60 @@ std::vector<TColumnText> languageTexts(TTitleIndex::TKind kind, const TTextBlock
         const QByteArrayView utf8(text.data(), text.size());
         texts.push_back({kLanguages[language],
                          kind == TTitleIndex::TKind::Description ? firstSentence(utf8) : QString::fromUtf8(utf8),
-                         kind});
+                         kind,
+                         {keptBlock, slices[language]}});
     }
     return texts;
+}
+
+// Where a label's UTF-8 lies in the kept text it was cut from: its text trimmed, and a
+// description's cut short, begins there after spaces alone. None when the text was not
+// valid UTF-8, and its label's UTF-8 therefore differs from it.
+std::optional<TTextSlice> keptSlice(const TTextBlock& block, TTextSlice kept, std::string_view label) {
+    const QUtf8StringView whole = block.text(kept);
+    const size_t start = std::string_view(whole.data(), size_t(whole.size())).find(label);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    return TTextSlice{kept.offset + static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(label.size())};
 }
 
 } // namespace
 
 TTitleIndexBuild::TTitleIndexBuild() = default;
 
-TTitleIndexBuild::TBuilt TTitleIndexBuild::build(TSQLiteDatabase& database) { return TTitleIndexBuild().run(database); }
+TTitleIndexBuild::TBuilt TTitleIndexBuild::build(TSQLiteDatabase& database, std::optional<TKeptTexts> kept) {
+    if (kept)
+        return TTitleIndexBuild().run(database, std::move(*kept), true);
+    // Without them, the records' texts are read alone, in the fields' order, and go once the
+    // index is built: what it keeps of them it copies.
+    TKeptTexts read;
+    {
+        const auto rows = database.GetTable(
+            QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
+                           "from occupation order by code"));
+        read.reserve(static_cast<size_t>(rows->RowCount()));
+        for (; !rows->Eof(); rows->Next()) {
+            TOccupation::TTexts::TSlices slices{};
+            for (size_t field = TOccupation::txCode; field <= TOccupation::txFrenshDescription; ++field)
+                slices[field] = rows->FieldSlice(static_cast<int>(field));
+            read.emplace_back(rows->Texts(), slices);
+        }
+    }
+    return TTitleIndexBuild().run(database, std::move(read), false);
+}
 
-TTitleIndexBuild::TBuilt TTitleIndexBuild::run(TSQLiteDatabase& database) {
-    // Each statement holds the database's lock only while its rows are read.
-    auto rows = database.GetTable(
-        QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
-                       "from occupation order by code"));
-    std::vector<TEntryTexts> texts = readEntries(*rows);
+TTitleIndexBuild::TBuilt TTitleIndexBuild::run(TSQLiteDatabase& database, TKeptTexts records, bool shareTexts) {
+    fIndex->fTextBlocks.push_back(fOwnTexts);
+    std::vector<TEntryTexts> texts = readEntries(records);
     if (fIndex->fOccupationCount == 0)
-        fIndex->fWarnings.append(rows->RowCount() == 0
+        fIndex->fWarnings.append(records.empty()
                                      ? QStringLiteral("the occupation table is empty: no title can be coded")
                                      : QStringLiteral("the occupation table holds no occupation (no code "
                                                       "of seven characters): no title can be coded"));
-    const std::shared_ptr<const TTextBlock> rowTexts = rows->Texts();
-    rows.reset();
+    records = {}; // the blocks stay, with what was read of them
+    if (shareTexts)
+        fIndex->fTextBlocks.insert(fIndex->fTextBlocks.end(), fRecordBlocks.begin(), fRecordBlocks.end());
+    // Each statement holds the database's lock only while its rows are read.
     const std::unique_ptr<TSQLiteTable> alternatives = alternativeTitles(database);
     if (alternatives)
         readAlternatives(*alternatives, texts); // the table is kept while its texts are added
@@ -131,28 +163,41 @@ TTitleIndexBuild::TBuilt TTitleIndexBuild::run(TSQLiteDatabase& database) {
     fIndex->fLabels.reserve(labels);
     fFullText->beginRows();
     for (size_t entry = 0; entry < texts.size(); ++entry)
-        addRow(static_cast<int>(entry), texts[entry], *rowTexts);
+        addRow(static_cast<int>(entry), texts[entry], shareTexts);
     fFullText->endRows();
-    fIndex->fLabelTexts.fit();
+    fRecordBlocks.clear();
+    fOwnTexts->fit();
     countEntries();
     sortTerms();
     return {std::move(fIndex), std::move(fFullText), std::move(fAnalyzer)};
 }
 
-std::vector<TTitleIndexBuild::TEntryTexts> TTitleIndexBuild::readEntries(TSQLiteTable& rows) {
+std::vector<TTitleIndexBuild::TEntryTexts> TTitleIndexBuild::readEntries(TKeptTexts& records) {
+    // In code order, as the table is read in (the bytes of UTF-8 compare as SQLite compares
+    // them): a group's occupations follow it. A tree holds its records in its own order.
+    std::stable_sort(records.begin(), records.end(), [](const TOccupation::TTexts& a, const TOccupation::TTexts& b) {
+        const auto bytes = [](const TOccupation::TTexts& texts) {
+            const QUtf8StringView code = texts.utf8(TOccupation::txCode);
+            return std::string_view(code.data(), size_t(code.size()));
+        };
+        return bytes(a) < bytes(b);
+    });
     std::vector<TTitleIndex::TEntry>& entries = fIndex->fEntries;
     std::vector<TEntryTexts> texts;
-    for (; !rows.Eof(); rows.Next()) {
-        const QString code = rows.FieldAsString(0).trimmed();
+    for (const TOccupation::TTexts& record : records) {
+        const QString code = record.text(TOccupation::txCode).trimmed();
         const bool occupation = code.size() == 7;
         if ((!occupation && (code.isEmpty() || code.size() > 4)) || fEntryIds.contains(code))
             continue;
         fEntryIds.insert(code, static_cast<int>(entries.size()));
         entries.push_back({code, occupation, 0, 0, 0, 0});
         TEntryTexts& entry = texts.emplace_back();
+        if (fRecordBlocks.empty() || fRecordBlocks.back() != record.block())
+            fRecordBlocks.push_back(record.block()); // a query's records share one, in a row
+        entry.block = static_cast<std::uint32_t>(fRecordBlocks.size() - 1);
         for (size_t language = 0; language < std::size(kLanguages); ++language) {
-            entry.titles[language] = rows.FieldSlice(1 + static_cast<int>(language));
-            entry.description[language] = rows.FieldSlice(4 + static_cast<int>(language));
+            entry.titles[language] = record.slice(TOccupation::txArabicTitle + language);
+            entry.description[language] = record.slice(TOccupation::txArabicDescription + language);
         }
     }
 
@@ -225,13 +270,16 @@ void TTitleIndexBuild::readAlternatives(TSQLiteTable& labels, std::vector<TEntry
 
 // The full-text table's columns: titles; alternative titles, examples and the titles
 // classified here; descriptions and tasks.
-void TTitleIndexBuild::addRow(int entry, const TEntryTexts& texts, const TTextBlock& rowTexts) {
-    std::vector<TColumnText> titled, described = languageTexts(TKind::Description, rowTexts, texts.description);
+void TTitleIndexBuild::addRow(int entry, const TEntryTexts& texts, bool shareTexts) {
+    const TTextBlock& block = *fRecordBlocks[texts.block];
+    const std::uint32_t kept = shareTexts ? texts.block + 1 : 0; // the index's blocks begin with its own
+    std::vector<TColumnText> titled, described = languageTexts(TKind::Description, block, kept, texts.description);
     for (const TLabelText& label : texts.labels)
         (label.kind == TKind::Task ? described : titled)
-            .push_back({label.language, QString::fromUtf8(label.utf8), label.kind});
-    std::array<TPreparedColumn, 3> prepared{prepareColumn(entry, languageTexts(TKind::Title, rowTexts, texts.titles)),
-                                            prepareColumn(entry, titled), prepareColumn(entry, described)};
+            .push_back({label.language, QString::fromUtf8(label.utf8), label.kind, {}});
+    std::array<TPreparedColumn, 3> prepared{
+        prepareColumn(entry, languageTexts(TKind::Title, block, kept, texts.titles)), prepareColumn(entry, titled),
+        prepareColumn(entry, described)};
     addNewWords();
     TTitleIndex::TEntry& indexed = fIndex->fEntries[static_cast<size_t>(entry)];
     indexed.firstLabel = fIndex->labelCount();
@@ -256,7 +304,7 @@ TTitleIndexBuild::TPreparedColumn TTitleIndexBuild::prepareColumn(int entry, con
     char* const utf8 = column.text.data();
     char* end = utf8;
     column.labels.reserve(texts.size());
-    for (const auto& [language, text, kind] : texts) {
+    for (const auto& [language, text, kind, kept] : texts) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())
             continue;
@@ -271,10 +319,17 @@ TTitleIndexBuild::TPreparedColumn TTitleIndexBuild::prepareColumn(int entry, con
             (language == QLatin1String("en") || (language.isEmpty() && !TTitleAnalyzer::isArabic(trimmed)));
         const qsizetype headEnd = english ? joined.size() + englishHeadEnd(trimmed) : -1;
         char* const labelEnd = toUtf8.appendToBuffer(end, trimmed);
-        const TTitleIndex::TLabel label{
-            .entry = entry,
-            .kind = kind,
-            .text = {static_cast<std::uint32_t>(end - utf8), static_cast<std::uint32_t>(labelEnd - end)}};
+        // A text of kept records is kept as their slice; any other is copied with its label.
+        const std::optional<TTextSlice> shared =
+            kept.block == 0 ? std::nullopt
+                            : keptSlice(*fIndex->fTextBlocks[kept.block], kept.slice,
+                                        std::string_view(end, static_cast<size_t>(labelEnd - end)));
+        const TTitleIndex::TLabel label{.entry = entry,
+                                        .kind = kind,
+                                        .block = shared ? kept.block : 0,
+                                        .text = shared ? *shared
+                                                       : TTextSlice{static_cast<std::uint32_t>(end - utf8),
+                                                                    static_cast<std::uint32_t>(labelEnd - end)}};
         column.labels.push_back({joined.size(), headEnd, label});
         joined += trimmed;
         end = labelEnd;
@@ -305,9 +360,6 @@ void TTitleIndexBuild::addNewWords() {
 void TTitleIndexBuild::addLabels(TPreparedColumn& prepared, TTitleFullText::TColumn& column) {
     TTitleIndex& index = *fIndex;
     auto& pending = prepared.labels;
-    // The labels' texts are kept, for the label that matched; the rest of the row goes.
-    const auto textStart = static_cast<std::uint32_t>(index.fLabelTexts.size());
-    index.fLabelTexts.append(prepared.text.constData(), static_cast<size_t>(prepared.text.size()));
     // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
     // without moving.
     column.terms.reserve(2 * static_cast<size_t>(prepared.text.size()));
@@ -344,7 +396,11 @@ void TTitleIndexBuild::addLabels(TPreparedColumn& prepared, TTitleFullText::TCol
             continue;
         if (label.kind != TKind::Description && label.kind != TKind::Task)
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
-        label.text.offset += textStart;
+        if (label.block == 0) { // the labels' texts are kept, for the label that matched; the rest of the row goes
+            const auto copied = static_cast<std::uint32_t>(fOwnTexts->size());
+            fOwnTexts->append(column.text.constData() + label.text.offset, label.text.length);
+            label.text.offset = copied;
+        }
         const int labelId = index.labelCount();
         for (int word = label.firstWord; word < label.endWord; ++word)
             for (int id : index.wordTerms(word))

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "classification/UOccupation.h"
 #include "coder/UTitleAnalyzer.h"
 #include "coder/UTitleFullText.h"
 #include "coder/UTitleIndex.h"
 
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,11 @@ class TSQLiteDatabase;
 class TSQLiteTable;
 class TTextBlock;
 
-// Builds the title coder's index from the open database: reads the three titles and the
-// short descriptions of every occupation and group, and the alternative titles of the
-// optional table occupation_label, analyses them, and fills the full-text table. The
-// database's lock is held only while its rows are read; nothing is written beside it.
+// Builds the title coder's index: from the three titles and the short descriptions of
+// every occupation and group, as records of the occupation table hold them, and the
+// alternative titles of the optional table occupation_label, read from the open database,
+// it analyses them and fills the full-text table. The database's lock is held only while
+// its rows are read; nothing is written beside it.
 class TTitleIndexBuild {
 public:
     struct TBuilt {
@@ -26,18 +29,27 @@ public:
         // Holds the analyses of the indexed words, which queries repeat.
         std::unique_ptr<TTitleAnalyzer> analyzer;
     };
-    // Raises ESQLiteException when the database cannot be read or the index not built.
-    static TBuilt build(TSQLiteDatabase& database);
+    // From records that their holder keeps (the tree's), whose blocks the index then shares
+    // for the texts it keeps; without them, from the occupation table's texts read alone,
+    // which the index copies. Raises ESQLiteException when the database cannot be read or
+    // the index not built.
+    static TBuilt build(TSQLiteDatabase& database, std::optional<TKeptTexts> kept = std::nullopt);
 
 private:
     using TKind = TTitleIndex::TKind;
 
 public:
+    // Where a text of kept records lies: a block among the index's, 0 for none.
+    struct TKeptText {
+        std::uint32_t block = 0;
+        TTextSlice slice;
+    };
     // One text of a column of the full-text table, in its language.
     struct TColumnText {
         QString language;
         QString text;
         TKind kind;
+        TKeptText kept;
     };
 
 private:
@@ -47,11 +59,11 @@ private:
     struct TPreparedColumn;
 
     TTitleIndexBuild();
-    TBuilt run(TSQLiteDatabase& database);
-    std::vector<TEntryTexts> readEntries(TSQLiteTable& rows);
+    TBuilt run(TSQLiteDatabase& database, TKeptTexts records, bool shareTexts);
+    std::vector<TEntryTexts> readEntries(TKeptTexts& records);
     std::unique_ptr<TSQLiteTable> alternativeTitles(TSQLiteDatabase& database);
     void readAlternatives(TSQLiteTable& labels, std::vector<TEntryTexts>& texts) const;
-    void addRow(int entry, const TEntryTexts& texts, const TTextBlock& rowTexts);
+    void addRow(int entry, const TEntryTexts& texts, bool shareTexts);
     TPreparedColumn prepareColumn(int entry, const std::vector<TColumnText>& texts);
     void addNewWords();
     void addLabels(TPreparedColumn& prepared, TTitleFullText::TColumn& column);
@@ -62,7 +74,10 @@ private:
     std::unique_ptr<TTitleIndex> fIndex = std::make_unique<TTitleIndex>();
     std::unique_ptr<TTitleFullText> fFullText = std::make_unique<TTitleFullText>();
     std::unique_ptr<TTitleAnalyzer> fAnalyzer = std::make_unique<TTitleAnalyzer>();
-    QHash<QString, int> fEntryIds; // by code
+    // The labels' texts the index copies: the first of its blocks.
+    std::shared_ptr<TTextBlock> fOwnTexts = std::make_shared<TTextBlock>();
+    std::vector<std::shared_ptr<const TTextBlock>> fRecordBlocks; // the records' blocks, in their order
+    QHash<QString, int> fEntryIds;                                // by code
     // By id of a word as written: its parts, a run of the index's parts of words.
     std::vector<std::pair<int, int>> fWordParts;
     // The terms in UTF-8, one after the other, and where each ends, by term id: every word

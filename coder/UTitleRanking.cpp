@@ -141,8 +141,8 @@ TTitleRanking::TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::uniq
     : fIndex(std::move(index)), fFullText(std::move(fullText)), fAnalyzer(std::move(analyzer)),
       fTermMarks(static_cast<size_t>(fIndex->termCount())) {}
 
-std::unique_ptr<TTitleRanking> TTitleRanking::build(TSQLiteDatabase& database) {
-    TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database);
+std::unique_ptr<TTitleRanking> TTitleRanking::build(TSQLiteDatabase& database, std::optional<TKeptTexts> kept) {
+    TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database, std::move(kept));
     return std::make_unique<TTitleRanking>(std::move(built.index), std::move(built.fullText),
                                            std::move(built.analyzer));
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TSQLiteDatabase;
@@ -42,9 +43,11 @@ public:
 
     TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
                   std::unique_ptr<TTitleAnalyzer> analyzer);
-    // The ranking over an index built from the database. Raises ESQLiteException when the
+    // The ranking over an index built from the database, or from records their holder keeps
+    // and the database's alternative titles (TTitleIndexBuild). Raises ESQLiteException when the
     // database cannot be read.
-    static std::unique_ptr<TTitleRanking> build(TSQLiteDatabase& database);
+    static std::unique_ptr<TTitleRanking> build(TSQLiteDatabase& database,
+                                                std::optional<TKeptTexts> kept = std::nullopt);
     // Another ranking on the same index, for another thread.
     TTitleRanking(const TTitleRanking& other);
     ~TTitleRanking();

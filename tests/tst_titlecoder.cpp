@@ -1,5 +1,6 @@
 // The title coder: the refusals, the index and the ranking on a small classification.
 
+#include "classification/UOccupationTree.h"
 #include "classification/USQLiteDatabase.h"
 #include "coder/UTitleCoder.h"
 #include "coder/UTitleFullText.h"
@@ -608,6 +609,95 @@ private slots:
                          byTitle.suggestions.front().label == QStringLiteral("Kelvar%1 operators").arg(n + 1),
                      qPrintable(code));
         }
+    }
+
+    // The page builds its coder from the tree's records, which keep their texts: the index
+    // keeps slices of them rather than copies. Taken in the tree's order, from two query
+    // results, with spaces around a title and a description's text that is not UTF-8, it
+    // answers as the coder that read the table, and its labels read as their texts trimmed,
+    // after the records themselves have gone.
+    void keptRecordsAnswerAsTheTable_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("title with spaces around it") << "nurse"
+                                                     << "Nurse";
+        QTest::newRow("title of the other result") << "truck driver"
+                                                   << "Truck driver";
+        QTest::newRow("alternative title") << "lorry driver"
+                                           << "lorry driver";
+        QTest::newRow("description with spaces before it") << "patients" << QString();
+        QTest::newRow("description not UTF-8") << "boilers" << QString();
+        QTest::newRow("group of the first occupation") << "nursing professionals" << QString();
+        QTest::newRow("two occupations of one title, in code order") << "cook"
+                                                                     << "Cook";
+        QTest::newRow("Arabic title") << "سائق شاحنة"
+                                      << "سائق شاحنة";
+    }
+    void keptRecordsAnswerAsTheTable() {
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        FixtureDatabase fixture(
+            kClassificationSchema +
+            QStringLiteral(
+                "insert into occupation values (1, '2221', '', 'Nursing professionals', '', '', '', '', '');"
+                "insert into occupation values (2, '2221014', 'ممرض', ' Nurse  ', '', '', '  Cares for patients. "
+                "Sleeps.', '', '');"
+                "insert into occupation values (3, '8332', '', 'Heavy truck drivers', '', '', '', '', '');"
+                "insert into occupation values (5, '5120', '', 'Cooks', '', '', '', '', '');"
+                "insert into occupation values (6, '5120022', '', 'Cook', '', '', '', '', '');"
+                "insert into occupation values (7, '5120012', '', 'Cook', '', '', '', '', '');"
+                "insert into occupation values (4, '8332012', 'سائق شاحنة', 'Truck driver', '', '',"
+                " cast(x'52657061697273206e6f6e2d5554463a20ff20626f696c6572732e' as text), '', '');"
+                "create table occupation_label (code text, lang text, label text);"
+                "insert into occupation_label values ('8332012', 'en', 'lorry driver');"));
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder read(database);
+        TKeptTexts kept;
+        {
+            TOccupationTree tree(&database);
+            for (const QString& prefix : {QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("2")})
+                for (const auto& record : tree.searchByCode(prefix, 1, 1)) // descending: not the table's order
+                    kept.push_back(record->Texts());
+        }
+        TTitleCoder shared(database, std::move(kept));
+        const TCodingResult expected = read.code(title);
+        QCOMPARE(expected.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(shared.code(title).suggestions, expected.suggestions);
+        if (!label.isEmpty())
+            QCOMPARE(expected.suggestions.front().label, label);
+    }
+
+    // The labels' words name their parts in 16 bits while every part's id fits: past 65,536
+    // distinct words, the last occupation's title, met last, still reads as its own words.
+    void wordsBeyondSixteenBits() {
+        constexpr int kWords = 66000, kWordsPerDescription = 100;
+        const QString consonants = QStringLiteral("bcdfghjklmnprstvz"), vowels = QStringLiteral("aeiou");
+        const auto madeUpWord = [&](int n) {
+            QString word(u'q');
+            for (int pair = 0; pair < 3; ++pair, n /= 85)
+                word += QString(consonants[n % 85 / 5]) + vowels[n % 5];
+            return word;
+        };
+        QString sql = kClassificationSchema;
+        for (int row = 0; row < kWords / kWordsPerDescription; ++row) {
+            QStringList words;
+            for (int i = 0; i < kWordsPerDescription; ++i)
+                words.append(madeUpWord(row * kWordsPerDescription + i));
+            sql += QStringLiteral("insert into occupation values (%1, '1%2', '', 'Clerk', '', '', '%3', '', '');")
+                       .arg(row + 1)
+                       .arg(row, 6, 10, QChar(u'0'))
+                       .arg(words.join(u' '));
+        }
+        sql +=
+            QStringLiteral("insert into occupation values (0, '9999999', '', 'Zorbiquel weaver', '', '', '', '', '');");
+        FixtureDatabase fixture(sql);
+        TSQLiteDatabase database(fixture.path());
+        TTitleCoder coder(database);
+        const TCodingResult result = coder.code(QStringLiteral("zorbiquel weaver"), 1);
+        QCOMPARE(result.status, TCodingResult::TStatus::Coded);
+        QCOMPARE(result.suggestions.front().code, QStringLiteral("9999999"));
+        QCOMPARE(result.suggestions.front().label, QStringLiteral("Zorbiquel weaver"));
+        QVERIFY2(result.suggestions.front().score >= 90, qPrintable(QString::number(result.suggestions.front().score)));
     }
 
     // The labels' texts are kept in one growing block: a title read back from beyond its

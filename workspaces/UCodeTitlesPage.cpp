@@ -408,15 +408,17 @@ void TCodeTitlesPage::nameControlsForReaders() {
 }
 
 void TCodeTitlesPage::buildIndex(TSQLiteDatabase& database, const TTreeNodes& tree) {
-    findNode(tree.GetFirstNode(), [this](const TTreeNode& node) {
+    TKeptTexts kept; // the coder's index shares the records' texts, and does not read them again
+    findNode(tree.GetFirstNode(), [this, &kept](const TTreeNode& node) {
         fOccupations.insert(node.Data()->Code(), node.Data());
         fKnownCodes.insert(node.Data()->Code());
+        kept.push_back(node.Data()->Texts());
         return false;
     });
     openMemory();
     fWorkers
         ->adopt(std::make_unique<TCoderIndexBuild>(
-            database, guarded([this](std::unique_ptr<TTitleCoder> coder, const QString& failure) {
+            database, std::move(kept), guarded([this](std::unique_ptr<TTitleCoder> coder, const QString& failure) {
                 fCoder = std::move(coder);
                 fIndexFailure = failure;
                 if (fCoder) {

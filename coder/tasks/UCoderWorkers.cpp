@@ -10,8 +10,8 @@
 #include <mutex>
 #include <optional>
 
-TCoderIndexBuild::TCoderIndexBuild(TSQLiteDatabase& database, TOnBuilt onBuilt)
-    : TThread("coder-index"), fDatabase(database), fOnBuilt(std::move(onBuilt)) {}
+TCoderIndexBuild::TCoderIndexBuild(TSQLiteDatabase& database, TKeptTexts kept, TOnBuilt onBuilt)
+    : TThread("coder-index"), fDatabase(database), fKept(std::move(kept)), fOnBuilt(std::move(onBuilt)) {}
 
 TCoderIndexBuild::~TCoderIndexBuild() { abandon(); }
 
@@ -19,7 +19,7 @@ void TCoderIndexBuild::Execute() {
     std::unique_ptr<TTitleCoder> coder;
     QString failure;
     try {
-        coder = std::make_unique<TTitleCoder>(fDatabase);
+        coder = std::make_unique<TTitleCoder>(fDatabase, std::move(fKept));
     } catch (const std::exception& error) {
         failure = failureReason(error);
     }

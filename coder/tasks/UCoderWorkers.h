@@ -23,7 +23,8 @@ class TCoderIndexBuild final : public TThread {
 public:
     using TOnBuilt = std::function<void(std::unique_ptr<TTitleCoder> coder, const QString& failure)>;
 
-    TCoderIndexBuild(TSQLiteDatabase& database, TOnBuilt onBuilt);
+    // kept: the tree's records, whose texts the index shares rather than reading the table again.
+    TCoderIndexBuild(TSQLiteDatabase& database, TKeptTexts kept, TOnBuilt onBuilt);
     ~TCoderIndexBuild() override;
 
 protected:
@@ -31,6 +32,7 @@ protected:
 
 private:
     TSQLiteDatabase& fDatabase;
+    TKeptTexts fKept;
     TOnBuilt fOnBuilt;
 };
 
