@@ -197,13 +197,6 @@ void TTitleFullText::query(const char* sql, const QString& expression, int limit
         throw ESQLiteException(QString::fromUtf8(sqlite3_errmsg(fDb.get())));
 }
 
-std::vector<int> TTitleFullText::rows(const QString& expression) {
-    std::vector<int> found;
-    query("select rowid from entry where entry match ?1 limit ?2", expression, -1,
-          [&](sqlite3_stmt* row) { found.push_back(sqlite3_column_int(row, 0)); });
-    return found;
-}
-
 std::vector<TTitleFullText::TMatch> TTitleFullText::match(const QString& expression, int limit) {
     std::vector<TMatch> found;
     query("select rowid, rank from entry where entry match ?1 order by rank limit ?2", expression, limit,

@@ -11,8 +11,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 struct Fts5Tokenizer;
 
-// The title coder's full-text table: in memory, and contentless, since queries ask for
-// row ids, and BM25 at most, which the index and its column sizes answer. Its tokenizer does
+// A full-text table of the title coder's entries, what its own lists of entries and BM25
+// are checked and measured against: in memory, and contentless, since queries ask for row
+// ids and BM25. Its tokenizer does
 // not analyse: a row's columns come with the terms the analysis chain made of them, and a
 // query is made of such terms already. One thread at a time.
 class TTitleFullText {
@@ -50,10 +51,9 @@ public:
     void addRow(int rowId, const TRow& row);
     void endRows();
 
-    // The rows an FTS5 expression matches, in no order.
-    std::vector<int> rows(const QString& expression);
-    // The same, the most relevant by the table's own BM25 first, at most limit of them:
-    // what the coder's own BM25 is checked and measured against.
+    // The rows an FTS5 expression matches, the most relevant by the table's own BM25 first,
+    // at most limit of them: what the coder's own lists and BM25 are checked and measured
+    // against.
     std::vector<TMatch> match(const QString& expression, int limit);
 
 private:

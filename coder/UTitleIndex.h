@@ -37,6 +37,35 @@ private:
     std::vector<std::uint32_t> fWidened;
 };
 
+// Which entries hold each term, and whether in a title or an alternative title: what a
+// title's words find their entries by. A term's entries ascend, each written as its distance
+// from the one before, doubled, plus one when the term is in its titles, in groups of seven
+// bits (LEB128): a byte or two an entry.
+class TTermPostings {
+public:
+    // Calls found(entry, titled) for every entry holding the term, in entry order.
+    template <typename TFound> void forEach(int term, TFound found) const {
+        const std::uint8_t* byte = fBytes.data() + fStarts[static_cast<std::size_t>(term)];
+        const std::uint8_t* const end = fBytes.data() + fStarts[static_cast<std::size_t>(term) + 1];
+        int entry = -1;
+        while (byte < end) {
+            std::uint32_t value = 0;
+            for (int shift = 0;; shift += 7) {
+                value |= static_cast<std::uint32_t>(*byte & 0x7F) << shift;
+                if (!(*byte++ & 0x80))
+                    break;
+            }
+            entry += static_cast<int>(value >> 1);
+            found(entry, (value & 1) != 0);
+        }
+    }
+
+private:
+    friend class TTitleIndexBuild;
+    std::vector<std::uint32_t> fStarts; // by term id, and one more: where its entries begin in fBytes
+    std::vector<std::uint8_t> fBytes;
+};
+
 // What the title coder knows of the classification once its index is built: the entries
 // (occupations and groups) in code order, their labels (titles, alternative titles and
 // descriptions) with the terms of their words, and how often each term occurs. Built by
@@ -54,10 +83,10 @@ public:
         // For a group: its occupations, a run of the entries.
         int firstOccupation = 0;
         int endOccupation = 0;
-        // Its labels, a run of the labels; an entry's place is its row in the full-text table.
+        // Its labels, a run of the labels, column by column.
         int firstLabel = 0;
         int endLabel = 0;
-        int terms = 0; // its length in the full-text table: a term for each word of its labels
+        int terms = 0; // its length for BM25: a term for each word of its labels that has one
     };
 
     // One indexed text: a title, an alternative title or a description of an entry.
@@ -91,13 +120,14 @@ public:
     // Every term with its id, in code unit order: the terms a stem begins follow it.
     const std::vector<std::pair<QString, int>>& sortedTerms() const { return fSortedTerms; }
     // How many labels hold a term, how many entries, and how many entries in a title or an
-    // alternative title (the full-text table's first two columns).
+    // alternative title (an entry's first two columns).
     int labelFrequency(int term) const { return fLabelFrequency[static_cast<size_t>(term)]; }
     int entryFrequency(int term) const { return fEntryFrequency[static_cast<size_t>(term)]; }
     int titledEntryFrequency(int term) const { return fTitledEntryFrequency[static_cast<size_t>(term)]; }
     double averageEntryTerms() const { return fAverageEntryTerms; }
-    // The full-text table's column that holds a kind of label: titles, alternative titles
-    // and the like, descriptions and tasks.
+    const TTermPostings& postings() const { return fPostings; }
+    // The column of its entry that holds a kind of label: titles, alternative titles and the
+    // like, descriptions and tasks.
     static int column(TKind kind) {
         return kind == TKind::Title ? 0 : kind == TKind::Task || kind == TKind::Description ? 2 : 1;
     }
@@ -121,6 +151,7 @@ private:
     std::vector<int> fLabelFrequency;       // by term id
     std::vector<int> fEntryFrequency;       // by term id
     std::vector<int> fTitledEntryFrequency; // by term id
+    TTermPostings fPostings;
     double fAverageEntryTerms = 0;
     int fOccupationCount = 0;
     QStringList fWarnings;

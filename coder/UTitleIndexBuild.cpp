@@ -5,6 +5,7 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <numeric>
 
 // The texts of one entry as read. They stay in the UTF-8 of their rows until the entry's
 // row is added, so that they are not held a second time, in UTF-16, while the index is built.
@@ -161,15 +162,14 @@ TTitleIndexBuild::TBuilt TTitleIndexBuild::run(TSQLiteDatabase& database, TKeptT
     for (const TEntryTexts& entry : texts)
         labels += entry.titles.size() + entry.labels.size() + entry.description.size();
     fIndex->fLabels.reserve(labels);
-    fFullText->beginRows();
     for (size_t entry = 0; entry < texts.size(); ++entry)
         addRow(static_cast<int>(entry), texts[entry], shareTexts);
-    fFullText->endRows();
     fRecordBlocks.clear();
     fOwnTexts->fit();
     countEntries();
+    listEntries();
     sortTerms();
-    return {std::move(fIndex), std::move(fFullText), std::move(fAnalyzer)};
+    return {std::move(fIndex), std::move(fAnalyzer)};
 }
 
 std::vector<TTitleIndexBuild::TEntryTexts> TTitleIndexBuild::readEntries(TKeptTexts& records) {
@@ -268,8 +268,8 @@ void TTitleIndexBuild::readAlternatives(TSQLiteTable& labels, std::vector<TEntry
     }
 }
 
-// The full-text table's columns: titles; alternative titles, examples and the titles
-// classified here; descriptions and tasks.
+// An entry's columns: titles; alternative titles, examples and the titles classified here;
+// descriptions and tasks.
 void TTitleIndexBuild::addRow(int entry, const TEntryTexts& texts, bool shareTexts) {
     const TTextBlock& block = *fRecordBlocks[texts.block];
     const std::uint32_t kept = shareTexts ? texts.block + 1 : 0; // the index's blocks begin with its own
@@ -283,11 +283,9 @@ void TTitleIndexBuild::addRow(int entry, const TEntryTexts& texts, bool shareTex
     addNewWords();
     TTitleIndex::TEntry& indexed = fIndex->fEntries[static_cast<size_t>(entry)];
     indexed.firstLabel = fIndex->labelCount();
-    TTitleFullText::TRow row;
-    for (size_t column = 0; column < row.size(); ++column)
-        addLabels(prepared[column], row[column]);
+    for (TPreparedColumn& column : prepared)
+        addLabels(column);
     indexed.endLabel = fIndex->labelCount();
-    fFullText->addRow(entry, row);
 }
 
 TTitleIndexBuild::TPreparedColumn TTitleIndexBuild::prepareColumn(int entry, const std::vector<TColumnText>& texts) {
@@ -356,14 +354,10 @@ void TTitleIndexBuild::addNewWords() {
     }
 }
 
-// Turns a prepared column into the full-text table's column and the index's labels.
-void TTitleIndexBuild::addLabels(TPreparedColumn& prepared, TTitleFullText::TColumn& column) {
+// Turns a prepared column into the index's labels.
+void TTitleIndexBuild::addLabels(TPreparedColumn& prepared) {
     TTitleIndex& index = *fIndex;
     auto& pending = prepared.labels;
-    // A word has at most two stems, each no longer in UTF-8 than the word: the terms grow
-    // without moving.
-    column.terms.reserve(2 * static_cast<size_t>(prepared.text.size()));
-    column.tokens.reserve(2 * prepared.words.size());
     size_t current = 0;
     for (const auto& word : prepared.words) {
         const auto [firstPart, endPart] = fWordParts[static_cast<size_t>(word.id)];
@@ -373,18 +367,12 @@ void TTitleIndexBuild::addLabels(TPreparedColumn& prepared, TTitleFullText::TCol
             ++current;
         auto& label = pending[current];
         for (int part = firstPart; part < endPart; ++part) {
-            const TTitleIndex::TWordTerms& ids = index.fPartTerms[static_cast<size_t>(part)];
-            for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i) {
-                column.terms += term(ids[i]);
-                column.tokens.push_back({static_cast<int>(column.terms.size()), i > 0});
-            }
             index.fLabelParts.push_back(part);
             ++label.words;
             if (word.start < label.headEnd)
                 ++label.wordsBeforeHeadEnd;
         }
     }
-    column.text = std::move(prepared.text);
     auto nextWord = static_cast<int>(index.fLabelParts.size());
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) { // the labels' words follow each other
         it->label.endWord = nextWord;
@@ -398,7 +386,7 @@ void TTitleIndexBuild::addLabels(TPreparedColumn& prepared, TTitleFullText::TCol
             label.head = headEnd < 0 ? 0 : std::max(wordsBeforeHeadEnd - 1, 0);
         if (label.block == 0) { // the labels' texts are kept, for the label that matched; the rest of the row goes
             const auto copied = static_cast<std::uint32_t>(fOwnTexts->size());
-            fOwnTexts->append(column.text.constData() + label.text.offset, label.text.length);
+            fOwnTexts->append(prepared.text.constData() + label.text.offset, label.text.length);
             label.text.offset = copied;
         }
         const int labelId = index.labelCount();
@@ -412,11 +400,6 @@ void TTitleIndexBuild::addLabels(TPreparedColumn& prepared, TTitleFullText::TCol
     }
 }
 
-std::string_view TTitleIndexBuild::term(int id) const {
-    const size_t start = id > 0 ? fTermEnds[static_cast<size_t>(id) - 1] : 0;
-    return std::string_view(fTermTexts).substr(start, fTermEnds[static_cast<size_t>(id)] - start);
-}
-
 int TTitleIndexBuild::termId(const QString& text) {
     const auto found = fIndex->fTermIds.constFind(text);
     if (found != fIndex->fTermIds.cend())
@@ -424,47 +407,71 @@ int TTitleIndexBuild::termId(const QString& text) {
     const auto id = static_cast<int>(fTerms.size());
     fIndex->fTermIds.insert(text, id);
     fTerms.push_back(text);
-    const QByteArray utf8 = text.toUtf8();
-    fTermTexts.append(utf8.constData(), static_cast<size_t>(utf8.size()));
-    fTermEnds.push_back(fTermTexts.size());
     fLastLabelOf.push_back(-1);
     fIndex->fLabelFrequency.push_back(0);
     return id;
 }
 
-// How many entries hold each term, in any column and in the first two, and how long each
-// entry is: an entry's labels are a run of the labels, column by column.
+// How long each entry is: a term for each word of its labels that has one.
 void TTitleIndexBuild::countEntries() {
     TTitleIndex& index = *fIndex;
-    index.fEntryFrequency.assign(fTerms.size(), 0);
-    index.fTitledEntryFrequency.assign(fTerms.size(), 0);
-    std::vector<int> lastEntry(fTerms.size(), -1), lastTitledEntry(fTerms.size(), -1);
     double terms = 0;
-    for (const TTitleIndex::TLabel& label : index.fLabels) {
-        const bool titled = TTitleIndex::column(label.kind) < 2;
-        for (int word = label.firstWord; word < label.endWord; ++word) {
-            const TTitleIndex::TWordTerms& ids = index.wordTerms(word);
-            if (ids[0] < 0)
-                continue; // no term for the table
-            ++index.fEntries[static_cast<size_t>(label.entry)].terms;
-            for (int id : ids) {
-                if (id < 0)
-                    continue;
-                const auto term = static_cast<size_t>(id);
-                if (lastEntry[term] != label.entry) {
-                    lastEntry[term] = label.entry;
-                    ++index.fEntryFrequency[term];
-                }
-                if (titled && lastTitledEntry[term] != label.entry) {
-                    lastTitledEntry[term] = label.entry;
-                    ++index.fTitledEntryFrequency[term];
-                }
-            }
-        }
-    }
+    for (const TTitleIndex::TLabel& label : index.fLabels)
+        for (int word = label.firstWord; word < label.endWord; ++word)
+            if (index.wordTerms(word)[0] >= 0)
+                ++index.fEntries[static_cast<size_t>(label.entry)].terms;
     for (const TTitleIndex::TEntry& entry : index.fEntries)
         terms += entry.terms;
     index.fAverageEntryTerms = index.fEntries.empty() ? 0 : terms / static_cast<double>(index.fEntries.size());
+}
+
+// Calls held(term, entry, titled) once for each term each entry holds, entries in order, at
+// the first of its labels that holds it. An entry's labels are a run of the labels, column by
+// column, titles and alternative titles first: titled says whether it holds the term in them.
+template <typename THeld> void TTitleIndexBuild::forEachHeldTerm(THeld held) const {
+    const TTitleIndex& index = *fIndex;
+    std::vector<int> lastEntry(fTerms.size(), -1);
+    for (const TTitleIndex::TLabel& label : index.fLabels) {
+        const bool titled = TTitleIndex::column(label.kind) < 2;
+        for (int word = label.firstWord; word < label.endWord; ++word)
+            for (int id : index.wordTerms(word))
+                if (id >= 0 && lastEntry[static_cast<size_t>(id)] != label.entry) {
+                    lastEntry[static_cast<size_t>(id)] = label.entry;
+                    held(static_cast<size_t>(id), label.entry, titled);
+                }
+    }
+}
+
+// The entries holding each term (TTermPostings), and how many there are, in any column and in
+// the titles and alternative titles. The sizes are counted first, so that the entries are
+// written once, in one array.
+void TTitleIndexBuild::listEntries() {
+    TTitleIndex& index = *fIndex;
+    TTermPostings& postings = index.fPostings;
+    const auto posting = [](int distance, bool titled) { return static_cast<std::uint32_t>(distance) << 1 | titled; };
+    index.fEntryFrequency.assign(fTerms.size(), 0);
+    index.fTitledEntryFrequency.assign(fTerms.size(), 0);
+    postings.fStarts.assign(fTerms.size() + 1, 0);
+    std::vector<int> previous(fTerms.size(), -1);
+    forEachHeldTerm([&](size_t term, int entry, bool titled) {
+        ++index.fEntryFrequency[term];
+        index.fTitledEntryFrequency[term] += titled;
+        std::uint32_t value = posting(entry - previous[term], titled);
+        for (++postings.fStarts[term + 1]; value >>= 7;)
+            ++postings.fStarts[term + 1]; // a byte more for each further seven bits
+        previous[term] = entry;
+    });
+    std::partial_sum(postings.fStarts.begin(), postings.fStarts.end(), postings.fStarts.begin());
+    postings.fBytes.resize(postings.fStarts.back());
+    std::vector<std::uint32_t> written(postings.fStarts.begin(), postings.fStarts.end() - 1);
+    previous.assign(fTerms.size(), -1);
+    forEachHeldTerm([&](size_t term, int entry, bool titled) {
+        std::uint32_t value = posting(entry - previous[term], titled);
+        for (; value >= 0x80; value >>= 7)
+            postings.fBytes[written[term]++] = static_cast<std::uint8_t>(value | 0x80);
+        postings.fBytes[written[term]++] = static_cast<std::uint8_t>(value);
+        previous[term] = entry;
+    });
 }
 
 void TTitleIndexBuild::sortTerms() {

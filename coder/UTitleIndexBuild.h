@@ -2,14 +2,11 @@
 
 #include "classification/UOccupation.h"
 #include "coder/UTitleAnalyzer.h"
-#include "coder/UTitleFullText.h"
 #include "coder/UTitleIndex.h"
 
 #include <QHash>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 class TSQLiteDatabase;
@@ -19,13 +16,12 @@ class TTextBlock;
 // Builds the title coder's index: from the three titles and the short descriptions of
 // every occupation and group, as records of the occupation table hold them, and the
 // alternative titles of the optional table occupation_label, read from the open database,
-// it analyses them and fills the full-text table. The database's lock is held only while
+// it analyses them and lists the entries that hold each term. The database's lock is held only while
 // its rows are read; nothing is written beside it.
 class TTitleIndexBuild {
 public:
     struct TBuilt {
         std::shared_ptr<const TTitleIndex> index;
-        std::unique_ptr<TTitleFullText> fullText;
         // Holds the analyses of the indexed words, which queries repeat.
         std::unique_ptr<TTitleAnalyzer> analyzer;
     };
@@ -44,7 +40,7 @@ public:
         std::uint32_t block = 0;
         TTextSlice slice;
     };
-    // One text of a column of the full-text table, in its language.
+    // One text of a column of the entry (titles, alternative titles, descriptions), in its language.
     struct TColumnText {
         QString language;
         QString text;
@@ -66,13 +62,14 @@ private:
     void addRow(int entry, const TEntryTexts& texts, bool shareTexts);
     TPreparedColumn prepareColumn(int entry, const std::vector<TColumnText>& texts);
     void addNewWords();
-    void addLabels(TPreparedColumn& prepared, TTitleFullText::TColumn& column);
+    void addLabels(TPreparedColumn& prepared);
     int termId(const QString& term);
     void countEntries();
+    template <typename THeld> void forEachHeldTerm(THeld held) const;
+    void listEntries();
     void sortTerms();
 
     std::unique_ptr<TTitleIndex> fIndex = std::make_unique<TTitleIndex>();
-    std::unique_ptr<TTitleFullText> fFullText = std::make_unique<TTitleFullText>();
     std::unique_ptr<TTitleAnalyzer> fAnalyzer = std::make_unique<TTitleAnalyzer>();
     // The labels' texts the index copies: the first of its blocks.
     std::shared_ptr<TTextBlock> fOwnTexts = std::make_shared<TTextBlock>();
@@ -80,11 +77,6 @@ private:
     QHash<QString, int> fEntryIds;                                // by code
     // By id of a word as written: its parts, a run of the index's parts of words.
     std::vector<std::pair<int, int>> fWordParts;
-    // The terms in UTF-8, one after the other, and where each ends, by term id: every word
-    // of every row looks its terms up, and close together they stay in the cache.
-    std::string fTermTexts;
-    std::vector<size_t> fTermEnds;
     std::vector<QString> fTerms;   // by id
     std::vector<int> fLastLabelOf; // by term id: the last label counted in its frequency
-    std::string_view term(int id) const;
 };

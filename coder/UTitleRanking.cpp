@@ -20,6 +20,7 @@ struct TTitleRanking::TQueryWord {
     QList<bool> cutShort;    // by stem: not a term of the index, so perhaps the start of one
     qsizetype start = 0;     // in the title
     TPhraseMask phrases = 0; // its stems'
+    TWordMask bit = 0;       // its own
 };
 
 // What of the title agrees with an indexed term: the words that have it as their stem, or
@@ -130,26 +131,63 @@ double kindFactor(TTitleIndex::TKind kind) {
     return kDescriptionFactor;
 }
 
+// An FTS5 table of the index's entries, a row each, whose columns hold the terms of their
+// labels' words: what the ranking's own BM25 and its lists of entries are checked and
+// measured against.
+std::unique_ptr<TTitleFullText> fullTextOf(const TTitleIndex& index) {
+    std::vector<std::string> terms(static_cast<size_t>(index.termCount()));
+    for (const auto& [term, id] : index.sortedTerms())
+        terms[static_cast<size_t>(id)] = term.toStdString();
+    auto table = std::make_unique<TTitleFullText>();
+    table->beginRows();
+    for (size_t id = 0; id < index.entries().size(); ++id) {
+        const TTitleIndex::TEntry& entry = index.entries()[id];
+        TTitleFullText::TRow row;
+        for (int l = entry.firstLabel; l < entry.endLabel; ++l) {
+            const TTitleIndex::TLabel& label = index.label(l);
+            TTitleFullText::TColumn& column = row[static_cast<size_t>(TTitleIndex::column(label.kind))];
+            for (int w = label.firstWord; w < label.endWord; ++w) {
+                const TTitleIndex::TWordTerms& ids = index.wordTerms(w);
+                for (size_t i = 0; i < ids.size() && ids[i] >= 0; ++i) {
+                    column.terms += terms[static_cast<size_t>(ids[i])];
+                    column.tokens.push_back({static_cast<int>(column.terms.size()), i > 0});
+                }
+            }
+        }
+        // The tokenizer knows a column by its text's place: each has its own.
+        for (TTitleFullText::TColumn& column : row)
+            column.text = QByteArray::fromStdString(column.terms);
+        table->addRow(static_cast<int>(id), row);
+    }
+    table->endRows();
+    return table;
+}
+
 } // namespace
 
 // A word cut short stands for the words it begins from three letters, or two while it is
 // being typed ("taxi dr").
 qsizetype TTitleRanking::shortestPrefix(const TQueryWord& word) { return word.typed ? 2 : 3; }
 
-TTitleRanking::TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
-                             std::unique_ptr<TTitleAnalyzer> analyzer)
-    : fIndex(std::move(index)), fFullText(std::move(fullText)), fAnalyzer(std::move(analyzer)),
-      fTermMarks(static_cast<size_t>(fIndex->termCount())) {}
+TTitleRanking::TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleAnalyzer> analyzer)
+    : fIndex(std::move(index)), fAnalyzer(std::move(analyzer)), fTermMarks(static_cast<size_t>(fIndex->termCount())),
+      fEntryWords(fIndex->entries().size()) {}
 
 std::unique_ptr<TTitleRanking> TTitleRanking::build(TSQLiteDatabase& database, std::optional<TKeptTexts> kept) {
     TTitleIndexBuild::TBuilt built = TTitleIndexBuild::build(database, std::move(kept));
-    return std::make_unique<TTitleRanking>(std::move(built.index), std::move(built.fullText),
-                                           std::move(built.analyzer));
+    return std::make_unique<TTitleRanking>(std::move(built.index), std::move(built.analyzer));
 }
 
 TTitleRanking::TTitleRanking(const TTitleRanking& other)
-    : TTitleRanking(other.fIndex, std::make_unique<TTitleFullText>(*other.fFullText),
-                    std::make_unique<TTitleAnalyzer>(*other.fAnalyzer)) {}
+    : TTitleRanking(other.fIndex, std::make_unique<TTitleAnalyzer>(*other.fAnalyzer)) {
+    if (other.fFullText)
+        fFullText = std::make_unique<TTitleFullText>(*other.fFullText);
+}
+
+void TTitleRanking::useFullTextRelevance() {
+    if (!fFullText)
+        fFullText = fullTextOf(*fIndex);
+}
 
 TTitleRanking::~TTitleRanking() = default;
 
@@ -213,7 +251,7 @@ std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& 
         if (words.size() == kMaxQueryWords)
             break;
         const TWordMask bit = TWordMask(1) << words.size();
-        TQueryWord word{stems, 1, 0, 0, false, typed, {}, analysed[i].start};
+        TQueryWord word{stems, 1, 0, 0, false, typed, {}, analysed[i].start, 0, bit};
         for (const auto& stem : word.stems)
             markTerms(stem, word, bit);
         word.weight = std::log(1.0 + labels / (1.0 + word.frequency));
@@ -276,9 +314,8 @@ std::vector<TTitleFullText::TMatch> TTitleRanking::findCandidates(const std::vec
 // the best are kept whatever order the table finds them in.
 std::vector<TTitleFullText::TMatch> TTitleRanking::bestMatches(const std::vector<const TQueryWord*>& words, bool all,
                                                                bool descriptions) {
-    const QString expression = matchExpression(words, all, descriptions);
-    if (fFullTextRelevance)
-        return fFullText->match(expression, kCandidateEntries);
+    if (fFullText)
+        return fFullText->match(matchExpression(words, all, descriptions), kCandidateEntries);
     TRelevanceQuery query;
     query.descriptions = descriptions;
     for (const TQueryWord* word : words)
@@ -292,8 +329,8 @@ std::vector<TTitleFullText::TMatch> TTitleRanking::bestMatches(const std::vector
         query.idf[bit] = std::max(std::log((entries - holding + 0.5) / (holding + 0.5)), 1e-6);
     }
     std::vector<TTitleFullText::TMatch> found;
-    for (int row : fFullText->rows(expression))
-        found.push_back({row, relevance(row, query)});
+    for (int entry : entriesHolding(words, all, descriptions))
+        found.push_back({entry, relevance(entry, query)});
     const auto kept = std::min(found.size(), static_cast<size_t>(kCandidateEntries));
     std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(kept), found.end(),
                       [](const TTitleFullText::TMatch& a, const TTitleFullText::TMatch& b) {
@@ -301,6 +338,38 @@ std::vector<TTitleFullText::TMatch> TTitleRanking::bestMatches(const std::vector
                       });
     found.resize(kept);
     return found;
+}
+
+// The entries that hold the words, every one of them or any, in their titles and alternative
+// titles or in any text: those the words' full-text query finds. A word is held through any
+// term marked for it, its own or one it begins.
+std::vector<int> TTitleRanking::entriesHolding(const std::vector<const TQueryWord*>& words, bool all,
+                                               bool descriptions) {
+    TWordMask wanted = 0;
+    for (const TQueryWord* word : words)
+        wanted |= word->bit;
+    std::vector<int> holding;
+    for (int term : fMarkedTerms) {
+        const TTermMarks& marks = fTermMarks[static_cast<size_t>(term)];
+        const TWordMask bits = (marks.exact | marks.prefix) & wanted;
+        if (bits)
+            fIndex->postings().forEach(term, [&](int entry, bool titled) {
+                if (!titled && !descriptions)
+                    return;
+                TWordMask& held = fEntryWords[static_cast<size_t>(entry)];
+                if (!held)
+                    holding.push_back(entry);
+                held |= bits;
+            });
+    }
+    const auto end = std::remove_if(holding.begin(), holding.end(), [&](int entry) {
+        TWordMask& held = fEntryWords[static_cast<size_t>(entry)];
+        const bool missing = all && held != wanted;
+        held = 0;
+        return missing;
+    });
+    holding.erase(end, holding.end());
+    return holding;
 }
 
 // An entry's BM25 for a query, as FTS5 computes it from the table: each phrase's

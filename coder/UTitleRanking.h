@@ -17,9 +17,9 @@ class TSQLiteDatabase;
 
 // Ranks the unit groups of the index for a job title, on all that speaks for each: the
 // titles, alternative titles and descriptions of its occupations, and its own title,
-// examples, tasks and the titles other groups say are classified in it. The full-text
-// table finds the entries that hold the title's words, and the best of them by BM25,
-// computed from the index's term frequencies, are the candidates; each text of a candidate is
+// examples, tasks and the titles other groups say are classified in it. The index's lists
+// of entries by term find the entries that hold the title's words, and the best of them by
+// BM25, computed from the index's term frequencies, are the candidates; each text of a candidate is
 // scored by how much of the title it covers (rarer words weighing more), how much of the
 // text the title covers and whether the word naming the occupation matched. A group is
 // ranked by its best text, with a little more for the others that agree and for the groups
@@ -41,8 +41,7 @@ public:
         bool ambiguous = false;
     };
 
-    TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleFullText> fullText,
-                  std::unique_ptr<TTitleAnalyzer> analyzer);
+    TTitleRanking(std::shared_ptr<const TTitleIndex> index, std::unique_ptr<TTitleAnalyzer> analyzer);
     // The ranking over an index built from the database, or from records their holder keeps
     // and the database's alternative titles (TTitleIndexBuild). Raises ESQLiteException when the
     // database cannot be read.
@@ -60,9 +59,9 @@ public:
     void rank(const QString& title, int top, TTitleInput input, TCodingResult& result);
     // The candidate entries for a title, the best by BM25 first.
     std::vector<TTitleFullText::TMatch> candidates(const QString& title);
-    // Has the full-text table rank the entries a title matches, by its own BM25: what the
-    // ranking's own BM25 is checked and measured against.
-    void useFullTextRelevance() { fFullTextRelevance = true; }
+    // Has an FTS5 table of the index find the entries a title matches and rank them by its
+    // own BM25: what the ranking's own lists and BM25 are checked and measured against.
+    void useFullTextRelevance();
 
 private:
     struct TQueryWord;
@@ -87,6 +86,7 @@ private:
     std::vector<TTitleFullText::TMatch> findCandidates(const std::vector<TQueryWord>& words);
     std::vector<TTitleFullText::TMatch> bestMatches(const std::vector<const TQueryWord*>& words, bool all,
                                                     bool descriptions);
+    std::vector<int> entriesHolding(const std::vector<const TQueryWord*>& words, bool all, bool descriptions);
     double relevance(int entry, const TRelevanceQuery& query) const;
     TLabelMatch labelMatch(const TTitleIndex::TLabel& label, const std::vector<TQueryWord>& words) const;
     std::vector<TEntryMatch> matchEntries(const std::vector<TTitleFullText::TMatch>& found,
@@ -96,13 +96,13 @@ private:
                             const std::vector<TQueryWord>& words, bool first) const;
 
     const std::shared_ptr<const TTitleIndex> fIndex;
-    const std::unique_ptr<TTitleFullText> fFullText;
     const std::unique_ptr<TTitleAnalyzer> fAnalyzer;
+    std::unique_ptr<TTitleFullText> fFullText; // only when its ranking is asked for
     // While a title is ranked: by term id, what of the title agrees with the term; and
     // the ids marked.
     std::vector<TTermMarks> fTermMarks;
     std::vector<int> fMarkedTerms;
-    std::vector<TPhrase> fPhrases; // the title's, by phrase bit
-    bool fFullTextRelevance = false;
-    TWordMask fTitleHead = 0; // the title's word naming the occupation
+    std::vector<TPhrase> fPhrases;      // the title's, by phrase bit
+    std::vector<TWordMask> fEntryWords; // by entry, while its entries are found: the words it holds
+    TWordMask fTitleHead = 0;           // the title's word naming the occupation
 };

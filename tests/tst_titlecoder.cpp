@@ -447,17 +447,19 @@ private slots:
         }
     }
 
-    // The coder weighs the rows a title matches by its own BM25, from its index, as the
-    // full-text table's would: the same candidates with the same relevance, also when
-    // more rows match than are kept (the best come late among them), when the title's
-    // words are everywhere (both must match), when only descriptions hold it, for a word
-    // cut short, and in Arabic. Words appear in titles, alternative titles (twice in
+    // The coder finds the rows a title matches from its own lists of entries and weighs
+    // them by its own BM25, from its index, as a full-text table of the same terms would:
+    // the same candidates with the same relevance, also when more rows match than are kept
+    // (the best come late among them), when the title's words are everywhere (both must
+    // match, in the same titles), when only descriptions hold it, for a word cut short, and
+    // in Arabic. Words appear in titles, alternative titles (twice in
     // some) and descriptions, in rows of many lengths.
     void ownBm25IsTheFullTextTables_data() {
         QTest::addColumn<QString>("title");
         QTest::newRow("more rows than kept") << "kelvar";
         QTest::newRow("two words, one rare") << "kelvar worker";
         QTest::newRow("words everywhere") << "worker operator";
+        QTest::newRow("words everywhere, never together") << "worker beta";
         QTest::newRow("descriptions only") << "zorbing";
         QTest::newRow("a word cut short") << "kelva";
         QTest::newRow("Arabic") << "محاسب قانوني";
