@@ -3,6 +3,9 @@
 #include "classification/USQLiteDatabase.h"
 #include "core/UUtils.h"
 
+#include <QHash>
+#include <optional>
+
 namespace {
 
 QString orderText(int orderField, int orderType) {
@@ -23,11 +26,39 @@ QString orderText(int orderField, int orderType) {
 
 QString containing(const QString& text) { return u'%' + text + u'%'; }
 
+// The rows in the order of their ids; nothing when the ids do not name one row each.
+std::optional<TOccupationList> inOrderOf(const std::vector<std::int32_t>& ids, TOccupationList rows) {
+    if (ids.size() != rows.size())
+        return std::nullopt;
+    QHash<std::int32_t, size_t> places;
+    places.reserve(static_cast<qsizetype>(ids.size()));
+    for (size_t place = 0; place < ids.size(); ++place)
+        places.insert(ids[place], place); // a repeated id leaves a place that no row takes
+    TOccupationList ordered(rows.size());
+    for (auto& row : rows) {
+        const auto place = places.constFind(row->Id());
+        if (place == places.cend() || ordered[*place])
+            return std::nullopt;
+        ordered[*place] = std::move(row);
+    }
+    return ordered;
+}
+
 } // namespace
 
 TOccupationTree::TOccupationTree(TSQLiteDatabase* database) : fDatabase(database) {}
 
 TOccupationList TOccupationTree::load() {
+    // Sorting whole rows by code, SQLite would hold them all a second time while they are
+    // read. It sorts only their ids, and the rows, read in the table's order, are put in
+    // theirs. Ids that are not one to a row leave the rows to be read sorted whole.
+    std::vector<std::int32_t> ids;
+    const auto inCodeOrder = fDatabase->GetTable(QStringLiteral("select id from occupation order by code asc"));
+    ids.reserve(static_cast<size_t>(inCodeOrder->RowCount()));
+    for (; !inCodeOrder->Eof(); inCodeOrder->Next())
+        ids.push_back(inCodeOrder->FieldAsInteger(0));
+    if (auto ordered = inOrderOf(ids, runQuery({QStringLiteral("select * from occupation"), {}})))
+        return std::move(*ordered);
     return runQuery({QStringLiteral("select * from occupation order by code asc"), {}});
 }
 

@@ -188,6 +188,51 @@ private slots:
         }
     }
 
+    // Every occupation comes in code order, as the engine orders the codes (numbers before
+    // texts), however the table holds its rows, and whole also when its ids are not one to
+    // a row.
+    void loadIsInCodeOrder_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QList<int>>("ids");
+        const QString columns =
+            QStringLiteral(" ar_title text, en_title text, fr_title text, ar_description text, en_description text,"
+                           " fr_description text, detailed_description text);");
+        const auto rows = [](const QList<QPair<int, QString>>& idsAndCodes) {
+            QString sql;
+            for (const auto& [id, code] : idsAndCodes)
+                sql += QStringLiteral("insert into occupation values (%1, %2, 't', 't', 't', '', '', '', '');")
+                           .arg(id)
+                           .arg(code);
+            return sql;
+        };
+        QTest::newRow("rows out of code order")
+            << kClassificationSchema + rows({{1, "'2221'"}, {2, "'1'"}, {3, "'22'"}, {4, "'11'"}, {5, "'2'"}})
+            << QStringList{"1", "11", "2", "22", "2221"} << QList<int>{2, 4, 5, 3, 1};
+        QTest::newRow("ids repeated") << "create table occupation (id integer, code text," + columns +
+                                             rows({{7, "'22'"}, {7, "'1'"}, {8, "'2'"}, {7, "'11'"}})
+                                      << QStringList{"1", "11", "2", "22"} << QList<int>{7, 7, 8, 7};
+        QTest::newRow("numbers and texts") << "create table occupation (id integer primary key, code," + columns +
+                                                  rows({{1, "'11'"}, {2, "10"}, {3, "2"}, {4, "'1'"}})
+                                           << QStringList{"2", "10", "1", "11"} << QList<int>{3, 2, 4, 1};
+    }
+    void loadIsInCodeOrder() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, codes);
+        QFETCH(QList<int>, ids);
+        FixtureDatabase fixture(sql);
+        TSQLiteDatabase database(fixture.path());
+        TOccupationTree tree(&database);
+        QStringList gotCodes;
+        QList<int> gotIds;
+        for (const auto& occupation : tree.load()) {
+            gotCodes.append(occupation->Code());
+            gotIds.append(occupation->Id());
+        }
+        QCOMPARE(gotCodes, codes);
+        QCOMPARE(gotIds, ids);
+    }
+
     void badInputRunsAsBoundValues_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("quotes") << "'; drop table occupation; --";
