@@ -270,6 +270,11 @@ private slots:
             << QStringList{"--database", "@dir/empty.db"} << 1 << "@dir/empty.db: not a classification database";
         QTest::newRow("not a database") << QStringList{"--database", "@dir/text.txt"} << 1 << "@dir/text.txt";
         QTest::newRow("missing input") << QStringList{"--database", db, "@dir/none.txt"} << 1 << "@dir/none.txt";
+        // --version names the data of a database it can read; one it cannot read is an error.
+        QTest::newRow("version, missing database") << QStringList{"--version", "--database", "@dir/none.db"} << 1
+                                                   << "@dir/none.db: cannot read the database: Failed to open database";
+        QTest::newRow("version, not a database") << QStringList{"--version", "--database", "@dir/text.txt"} << 1
+                                                 << "@dir/text.txt: cannot read the database";
         QTest::newRow("missing CSV column") << QStringList{"--database", db, "--column", "job", "@dir/text.txt"} << 1
                                             << "@dir/text.txt, line 1: the header has no column \"job\"";
         QTest::newRow("no database option") << QStringList{"-"} << 2 << "missing --database FILE";
