@@ -926,6 +926,16 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: velmora-code --database FILE [OPTION]... [INPUT]\n"));
         QVERIFY(help.err.isEmpty());
+        // The options' descriptions, and the lines that carry them on, start in one column.
+        const QList<QByteArray> lines = help.out.split('\n');
+        const auto options = std::find_if(lines.begin(), lines.end(),
+                                          [](const QByteArray& line) { return line.startsWith("  -d, --database"); });
+        QVERIFY(options != lines.end());
+        const qsizetype column = options->indexOf("the classification");
+        for (auto line = options; line != lines.end() && !line->isEmpty(); ++line)
+            if (!line->trimmed().startsWith('-'))
+                QVERIFY2(line->size() > column && line->left(column).trimmed().isEmpty() && line->at(column) != ' ',
+                         line->constData());
         const TRun version = run({"--version"});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.startsWith("velmora-code (Velmora) "));
