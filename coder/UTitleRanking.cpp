@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 // One word of a title being ranked. The indexed terms that agree with it (the same stem,
 // or one the stem begins: a word cut short, "admin", "dev") are marked in fTermMarks while
@@ -31,12 +32,14 @@ struct TTitleRanking::TTermMarks {
     TPhraseMask phrases = 0;
 };
 
-// A stem of a title's word as the full-text query has it, with the entries it is found in.
-// A stem cut short finds the entries of every term it begins, which may be the same
-// entries: their sum, at most all entries, stands for their number.
+// A stem of a title's word as the full-text query has it, with the entries it is found in:
+// in a title or an alternative title, and in any column. A stem cut short that begins
+// several terms is counted by the table once it is needed, since one entry may hold more
+// than one of them.
 struct TTitleRanking::TPhrase {
-    int entries = 0;
-    int titledEntries = 0; // in a title or an alternative title
+    QString query;
+    int terms = 0;
+    std::array<std::optional<int>, 2> entries; // by whether descriptions count
 };
 
 // What BM25 weighs a query's rows by: its phrases, the columns searched, and how rare each
@@ -169,6 +172,8 @@ void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask b
     const TPhraseMask phrase = fPhrases.size() < kMaxPhrases ? TPhraseMask(1) << fPhrases.size() : 0;
     word.phrases |= phrase;
     TPhrase& counted = fPhrases.emplace_back();
+    counted.query = phraseQuery(stem, cutShort && stem.size() >= shortestPrefix(word));
+    int titledEntries = 0, entries = 0;
     const auto& sorted = fIndex->sortedTerms();
     for (auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), std::make_pair(stem, -1));
          it != sorted.cend() && it->first.startsWith(stem); ++it) {
@@ -182,13 +187,16 @@ void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask b
             fMarkedTerms.push_back(it->second);
         (same ? marks.exact : marks.prefix) |= bit;
         marks.phrases |= phrase;
-        counted.entries += fIndex->entryFrequency(it->second);
-        counted.titledEntries += fIndex->titledEntryFrequency(it->second);
+        ++counted.terms;
+        entries += fIndex->entryFrequency(it->second);
+        titledEntries += fIndex->titledEntryFrequency(it->second);
         if (same)
             word.frequency = std::max(word.frequency, fIndex->labelFrequency(it->second));
         if (same || cutShort)
             word.entries += fIndex->entryFrequency(it->second);
     }
+    if (counted.terms <= 1)
+        counted.entries = {titledEntries, entries};
 }
 
 std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& title, TTitleInput input) {
@@ -223,23 +231,38 @@ std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& 
     return words;
 }
 
+// A stem as a quoted FTS5 string (quotes doubled), so that no text of the title acts as
+// query syntax; a prefix also matches the terms it begins.
+QString TTitleRanking::phraseQuery(const QString& stem, bool prefix) {
+    QString quoted = stem;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    quoted = u'"' + quoted + u'"';
+    return prefix ? quoted + u'*' : quoted;
+}
+
+QString TTitleRanking::inTitles(const QString& expression) {
+    return QStringLiteral("{title alternative} : (%1)").arg(expression);
+}
+
 QString TTitleRanking::matchExpression(const std::vector<const TQueryWord*>& words, bool all, bool descriptions) {
-    // Every stem becomes a quoted FTS5 string (quotes doubled), so no text of the title
-    // acts as query syntax; a word cut short also matches the terms it begins.
     QStringList groups;
     for (const TQueryWord* word : words) {
         QStringList stems;
-        for (qsizetype i = 0; i < word->stems.size(); ++i) {
-            QString quoted = word->stems.at(i);
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            quoted = u'"' + quoted + u'"';
-            stems.append(word->cutShort.at(i) && word->stems.at(i).size() >= shortestPrefix(*word) ? quoted + u'*'
-                                                                                                   : quoted);
-        }
+        for (qsizetype i = 0; i < word->stems.size(); ++i)
+            stems.append(phraseQuery(word->stems.at(i),
+                                     word->cutShort.at(i) && word->stems.at(i).size() >= shortestPrefix(*word)));
         groups.append(u'(' + stems.join(QStringLiteral(" OR ")) + u')');
     }
     const QString expression = groups.join(all ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
-    return descriptions ? expression : QStringLiteral("{title alternative} : (%1)").arg(expression);
+    return descriptions ? expression : inTitles(expression);
+}
+
+// The entries that hold a phrase in the columns searched, as FTS5 counts them for BM25.
+int TTitleRanking::entriesHolding(TPhrase& phrase, bool descriptions) {
+    std::optional<int>& holding = phrase.entries[static_cast<size_t>(descriptions)];
+    if (!holding)
+        holding = static_cast<int>(fFullText->rows(descriptions ? phrase.query : inTitles(phrase.query)).size());
+    return *holding;
 }
 
 std::vector<TTitleFullText::TMatch> TTitleRanking::findCandidates(const std::vector<TQueryWord>& words) {
@@ -286,8 +309,7 @@ std::vector<TTitleFullText::TMatch> TTitleRanking::bestMatches(const std::vector
     const auto entries = static_cast<double>(fIndex->entries().size());
     for (TPhraseMask left = query.phrases; left; left &= left - 1) {
         const auto bit = static_cast<size_t>(std::countr_zero(left));
-        const double holding =
-            std::min(static_cast<double>(descriptions ? fPhrases[bit].entries : fPhrases[bit].titledEntries), entries);
+        const double holding = std::min(static_cast<double>(entriesHolding(fPhrases[bit], descriptions)), entries);
         // FTS5 keeps a word in more than half the entries from weighing against them.
         query.idf[bit] = std::max(std::log((entries - holding + 0.5) / (holding + 0.5)), 1e-6);
     }

@@ -80,7 +80,10 @@ private:
     static size_t headWordOf(const QString& title, const std::vector<TQueryWord>& words, bool arabic);
     void markTerms(const QString& stem, TQueryWord& word, TWordMask bit);
     void clearMarks();
+    static QString phraseQuery(const QString& stem, bool prefix);
+    static QString inTitles(const QString& expression);
     static QString matchExpression(const std::vector<const TQueryWord*>& words, bool all, bool descriptions);
+    int entriesHolding(TPhrase& phrase, bool descriptions);
     std::vector<TTitleFullText::TMatch> findCandidates(const std::vector<TQueryWord>& words);
     std::vector<TTitleFullText::TMatch> bestMatches(const std::vector<const TQueryWord*>& words, bool all,
                                                     bool descriptions);
