@@ -63,13 +63,22 @@ QString TDataset::named(const QString& pattern, TLanguage language) const {
 std::optional<TDataset> readDataset(const QString& databaseFile) {
     try {
         TSQLiteDatabase database(databaseFile);
-        if (!database.TableExists(QStringLiteral("dataset")))
-            return std::nullopt;
-        return datasetOf(*database.GetTable(QStringLiteral("select * from dataset")));
+        return readDataset(database);
     } catch (const ESQLiteException&) {
         // What the data cannot say about itself is shown as it was before datasets named themselves;
         // a database that cannot be opened at all fails later, with its own message.
         return std::nullopt;
+    }
+}
+
+std::optional<TDataset> readDataset(TSQLiteDatabase& database) {
+    if (!database.TableExists(QStringLiteral("dataset")))
+        return std::nullopt;
+    const std::unique_ptr<TSQLiteTable> table = database.GetTable(QStringLiteral("select * from dataset"));
+    try {
+        return datasetOf(*table);
+    } catch (const EFieldNotFound&) {
+        return std::nullopt; // a table of another shape says nothing
     }
 }
 

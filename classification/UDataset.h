@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class TSQLiteDatabase;
 class TSystemMessage;
 
 // What a database says about its own data: its names, source, version and terms, and whether
@@ -30,6 +31,8 @@ struct TDataset {
 // `dataset`, or the table is not one row with the columns of its kind and both names. The
 // file is only read.
 std::optional<TDataset> readDataset(const QString& databaseFile);
+// The same of an open database; raises ESQLiteException when the database cannot be read.
+std::optional<TDataset> readDataset(TSQLiteDatabase& database);
 
 // Catalogue keys whose texts name the official classification; a catalogue that also has
 // DATASET_<key> uses that pattern for them over data that is not the official classification.

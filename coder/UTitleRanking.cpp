@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 // One word of a title being ranked. The indexed terms that agree with it (the same stem,
 // or one the stem begins: a word cut short, "admin", "dev") are marked in fTermMarks while
@@ -32,12 +33,13 @@ struct TTitleRanking::TTermMarks {
     TPhraseMask phrases = 0;
 };
 
-// A stem of a title's word as the full-text query has it, with the entries it is found in.
-// A stem cut short finds the entries of every term it begins, which may be the same
-// entries: their sum, at most all entries, stands for their number.
+// A stem of a title's word as the full-text query has it, with the entries it is found in:
+// in a title or an alternative title, and in any column. A stem cut short that begins
+// several terms is counted from their lists once it is needed, since one entry may hold
+// more than one of them.
 struct TTitleRanking::TPhrase {
-    int entries = 0;
-    int titledEntries = 0; // in a title or an alternative title
+    int terms = 0;
+    std::array<std::optional<int>, 2> entries; // by whether descriptions count
 };
 
 // What BM25 weighs a query's rows by: its phrases, the columns searched, and how rare each
@@ -207,6 +209,7 @@ void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask b
     const TPhraseMask phrase = fPhrases.size() < kMaxPhrases ? TPhraseMask(1) << fPhrases.size() : 0;
     word.phrases |= phrase;
     TPhrase& counted = fPhrases.emplace_back();
+    int titledEntries = 0, entries = 0;
     const auto& sorted = fIndex->sortedTerms();
     for (auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), std::make_pair(stem, -1));
          it != sorted.cend() && it->first.startsWith(stem); ++it) {
@@ -220,13 +223,16 @@ void TTitleRanking::markTerms(const QString& stem, TQueryWord& word, TWordMask b
             fMarkedTerms.push_back(it->second);
         (same ? marks.exact : marks.prefix) |= bit;
         marks.phrases |= phrase;
-        counted.entries += fIndex->entryFrequency(it->second);
-        counted.titledEntries += fIndex->titledEntryFrequency(it->second);
+        ++counted.terms;
+        entries += fIndex->entryFrequency(it->second);
+        titledEntries += fIndex->titledEntryFrequency(it->second);
         if (same)
             word.frequency = std::max(word.frequency, fIndex->labelFrequency(it->second));
         if (same || cutShort)
             word.entries += fIndex->entryFrequency(it->second);
     }
+    if (counted.terms <= 1)
+        counted.entries = {titledEntries, entries};
 }
 
 std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& title, TTitleInput input) {
@@ -261,23 +267,57 @@ std::vector<TTitleRanking::TQueryWord> TTitleRanking::queryWords(const QString& 
     return words;
 }
 
+// A stem as a quoted FTS5 string (quotes doubled), so that no text of the title acts as
+// query syntax; a prefix also matches the terms it begins.
+QString TTitleRanking::phraseQuery(const QString& stem, bool prefix) {
+    QString quoted = stem;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    quoted = u'"' + quoted + u'"';
+    return prefix ? quoted + u'*' : quoted;
+}
+
 QString TTitleRanking::matchExpression(const std::vector<const TQueryWord*>& words, bool all, bool descriptions) {
-    // Every stem becomes a quoted FTS5 string (quotes doubled), so no text of the title
-    // acts as query syntax; a word cut short also matches the terms it begins.
     QStringList groups;
     for (const TQueryWord* word : words) {
         QStringList stems;
-        for (qsizetype i = 0; i < word->stems.size(); ++i) {
-            QString quoted = word->stems.at(i);
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            quoted = u'"' + quoted + u'"';
-            stems.append(word->cutShort.at(i) && word->stems.at(i).size() >= shortestPrefix(*word) ? quoted + u'*'
-                                                                                                   : quoted);
-        }
+        for (qsizetype i = 0; i < word->stems.size(); ++i)
+            stems.append(phraseQuery(word->stems.at(i),
+                                     word->cutShort.at(i) && word->stems.at(i).size() >= shortestPrefix(*word)));
         groups.append(u'(' + stems.join(QStringLiteral(" OR ")) + u')');
     }
     const QString expression = groups.join(all ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
     return descriptions ? expression : QStringLiteral("{title alternative} : (%1)").arg(expression);
+}
+
+// Marks in fEntryWords the entries that hold the marked terms to which bitsOf gives bits, in
+// the columns searched, each with the bits of all its terms, and lists them as met.
+template <typename TBitsOf> std::vector<int> TTitleRanking::markEntries(TBitsOf bitsOf, bool descriptions) {
+    std::vector<int> marked;
+    for (int term : fMarkedTerms)
+        if (const TWordMask bits = bitsOf(fTermMarks[static_cast<size_t>(term)]))
+            fIndex->postings().forEach(term, [&](int entry, bool titled) {
+                if (!titled && !descriptions)
+                    return;
+                TWordMask& held = fEntryWords[static_cast<size_t>(entry)];
+                if (!held)
+                    marked.push_back(entry);
+                held |= bits;
+            });
+    return marked;
+}
+
+// The entries that hold a phrase in the columns searched, each once, as FTS5 counts them
+// for BM25.
+int TTitleRanking::phraseEntries(TPhrase& phrase, TPhraseMask bit, bool descriptions) {
+    std::optional<int>& holding = phrase.entries[static_cast<size_t>(descriptions)];
+    if (!holding) {
+        const std::vector<int> marked =
+            markEntries([bit](const TTermMarks& marks) { return TWordMask((marks.phrases & bit) != 0); }, descriptions);
+        for (int entry : marked)
+            fEntryWords[static_cast<size_t>(entry)] = 0;
+        holding = static_cast<int>(marked.size());
+    }
+    return *holding;
 }
 
 std::vector<TTitleFullText::TMatch> TTitleRanking::findCandidates(const std::vector<TQueryWord>& words) {
@@ -324,7 +364,7 @@ std::vector<TTitleFullText::TMatch> TTitleRanking::bestMatches(const std::vector
     for (TPhraseMask left = query.phrases; left; left &= left - 1) {
         const auto bit = static_cast<size_t>(std::countr_zero(left));
         const double holding =
-            std::min(static_cast<double>(descriptions ? fPhrases[bit].entries : fPhrases[bit].titledEntries), entries);
+            std::min(static_cast<double>(phraseEntries(fPhrases[bit], TPhraseMask(1) << bit, descriptions)), entries);
         // FTS5 keeps a word in more than half the entries from weighing against them.
         query.idf[bit] = std::max(std::log((entries - holding + 0.5) / (holding + 0.5)), 1e-6);
     }
@@ -348,20 +388,8 @@ std::vector<int> TTitleRanking::entriesHolding(const std::vector<const TQueryWor
     TWordMask wanted = 0;
     for (const TQueryWord* word : words)
         wanted |= word->bit;
-    std::vector<int> holding;
-    for (int term : fMarkedTerms) {
-        const TTermMarks& marks = fTermMarks[static_cast<size_t>(term)];
-        const TWordMask bits = (marks.exact | marks.prefix) & wanted;
-        if (bits)
-            fIndex->postings().forEach(term, [&](int entry, bool titled) {
-                if (!titled && !descriptions)
-                    return;
-                TWordMask& held = fEntryWords[static_cast<size_t>(entry)];
-                if (!held)
-                    holding.push_back(entry);
-                held |= bits;
-            });
-    }
+    std::vector<int> holding =
+        markEntries([wanted](const TTermMarks& marks) { return (marks.exact | marks.prefix) & wanted; }, descriptions);
     const auto end = std::remove_if(holding.begin(), holding.end(), [&](int entry) {
         TWordMask& held = fEntryWords[static_cast<size_t>(entry)];
         const bool missing = all && held != wanted;

@@ -82,7 +82,10 @@ private:
     static size_t headWordOf(const QString& title, const std::vector<TQueryWord>& words, bool arabic);
     void markTerms(const QString& stem, TQueryWord& word, TWordMask bit);
     void clearMarks();
+    static QString phraseQuery(const QString& stem, bool prefix);
     static QString matchExpression(const std::vector<const TQueryWord*>& words, bool all, bool descriptions);
+    template <typename TBitsOf> std::vector<int> markEntries(TBitsOf bitsOf, bool descriptions);
+    int phraseEntries(TPhrase& phrase, TPhraseMask bit, bool descriptions);
     std::vector<TTitleFullText::TMatch> findCandidates(const std::vector<TQueryWord>& words);
     std::vector<TTitleFullText::TMatch> bestMatches(const std::vector<const TQueryWord*>& words, bool all,
                                                     bool descriptions);

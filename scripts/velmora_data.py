@@ -3,6 +3,7 @@
 dataset row, and files written to a temporary name and renamed into place,
 alone or as a whole data folder. Python standard library only."""
 
+import argparse
 import os
 import re
 import signal
@@ -86,6 +87,17 @@ class CsvLines:
             if self.skip_comments and line.startswith("#"):
                 continue
             return line
+
+
+def utf8_text(text):
+    """An argparse type for a text the database stores: one that is not valid
+    UTF-8 (Python keeps its bytes as lone surrogates) is a usage error, not a
+    failure in the middle of the write."""
+    try:
+        text.encode("utf-8")
+    except UnicodeEncodeError:
+        raise argparse.ArgumentTypeError("not valid UTF-8") from None
+    return text
 
 
 def create_tables(con):

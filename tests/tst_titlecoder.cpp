@@ -451,9 +451,9 @@ private slots:
     // them by its own BM25, from its index, as a full-text table of the same terms would:
     // the same candidates with the same relevance, also when more rows match than are kept
     // (the best come late among them), when the title's words are everywhere (both must
-    // match, in the same titles), when only descriptions hold it, for a word cut short, and
-    // in Arabic. Words appear in titles, alternative titles (twice in
-    // some) and descriptions, in rows of many lengths.
+    // match, in the same titles), when only descriptions hold it, for a word cut short, also
+    // one that begins two terms of the same rows, and in Arabic. Words appear in titles,
+    // alternative titles (twice in some) and descriptions, in rows of many lengths.
     void ownBm25IsTheFullTextTables_data() {
         QTest::addColumn<QString>("title");
         QTest::newRow("more rows than kept") << "kelvar";
@@ -462,6 +462,7 @@ private slots:
         QTest::newRow("words everywhere, never together") << "worker beta";
         QTest::newRow("descriptions only") << "zorbing";
         QTest::newRow("a word cut short") << "kelva";
+        QTest::newRow("a word cut short, two terms in the same rows") << "kelv worker";
         QTest::newRow("Arabic") << "محاسب قانوني";
     }
     void ownBm25IsTheFullTextTables() {
@@ -474,7 +475,7 @@ private slots:
                                   " 'Works%6%7.', '', '');")
                        .arg(n + 1)
                        .arg(code, n % 6 == 0 ? QStringLiteral("محاسب قانوني") : QStringLiteral("عامل"),
-                            n % 3 == 0 ? QStringLiteral(" kelvar") : QString(), padding,
+                            n % 3 == 0 ? QStringLiteral(" kelvar") : QString(), padding + (n % 9 == 0 ? " kelvin" : ""),
                             n % 4 == 0 ? QStringLiteral(" with kelvar zorbing") : QString(),
                             QStringLiteral(" beta").repeated(n % 17));
             if (n % 5 == 0)

@@ -270,6 +270,11 @@ private slots:
             << QStringList{"--database", "@dir/empty.db"} << 1 << "@dir/empty.db: not a classification database";
         QTest::newRow("not a database") << QStringList{"--database", "@dir/text.txt"} << 1 << "@dir/text.txt";
         QTest::newRow("missing input") << QStringList{"--database", db, "@dir/none.txt"} << 1 << "@dir/none.txt";
+        // --version names the data of a database it can read; one it cannot read is an error.
+        QTest::newRow("version, missing database") << QStringList{"--version", "--database", "@dir/none.db"} << 1
+                                                   << "@dir/none.db: cannot read the database: Failed to open database";
+        QTest::newRow("version, not a database") << QStringList{"--version", "--database", "@dir/text.txt"} << 1
+                                                 << "@dir/text.txt: cannot read the database";
         QTest::newRow("missing CSV column") << QStringList{"--database", db, "--column", "job", "@dir/text.txt"} << 1
                                             << "@dir/text.txt, line 1: the header has no column \"job\"";
         QTest::newRow("no database option") << QStringList{"-"} << 2 << "missing --database FILE";
@@ -921,6 +926,16 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: velmora-code --database FILE [OPTION]... [INPUT]\n"));
         QVERIFY(help.err.isEmpty());
+        // The options' descriptions, and the lines that carry them on, start in one column.
+        const QList<QByteArray> lines = help.out.split('\n');
+        const auto options = std::find_if(lines.begin(), lines.end(),
+                                          [](const QByteArray& line) { return line.startsWith("  -d, --database"); });
+        QVERIFY(options != lines.end());
+        const qsizetype column = options->indexOf("the classification");
+        for (auto line = options; line != lines.end() && !line->isEmpty(); ++line)
+            if (!line->trimmed().startsWith('-'))
+                QVERIFY2(line->size() > column && line->left(column).trimmed().isEmpty() && line->at(column) != ' ',
+                         line->constData());
         const TRun version = run({"--version"});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.startsWith("velmora-code (Velmora) "));

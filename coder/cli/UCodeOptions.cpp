@@ -220,7 +220,7 @@ const char* const kCodeHelp =
     "                         output is the same\n"
     "      --help             display this help and exit\n"
     "      --version          output version information and exit; with --database,\n"
-    "                           also what data the database holds\n"
+    "                         also what data the database holds\n"
     "\n"
     "On a terminal, standard error shows the rows coded, the rate and the time left.\n"
     "Warnings (an optional table of the database left out, a memory that cannot be\n"

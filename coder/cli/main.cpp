@@ -210,12 +210,14 @@ private:
 
 namespace {
 
-// The program's version and, with a database, what data that database holds.
+// The program's version and, with a database, what data that database holds; raises
+// ESQLiteException when the database cannot be read.
 QByteArray versionText(const QString& database) {
     QString text = QStringLiteral("velmora-code (Velmora) " VELMORA_VERSION "\n");
     if (database.isEmpty())
         return text.toUtf8();
-    const std::optional<TDataset> dataset = readDataset(database);
+    TSQLiteDatabase opened(database);
+    const std::optional<TDataset> dataset = readDataset(opened);
     if (!dataset)
         return (text + QStringLiteral("Data: %1 does not say what data it holds\n").arg(database)).toUtf8();
     text += QStringLiteral("Data: %1\n").arg(dataset->englishSummary());
@@ -250,11 +252,12 @@ int main(int argc, char* argv[]) {
     }
     TCodeOutput out;
     int status = kExitDone;
-    if (options.help || options.version) {
-        out.write(options.help ? QByteArray("Usage: ") + kCodeUsage + '\n' + kCodeHelp : versionText(options.database));
-        return out.commit() || out.readerGone() ? kExitDone : kExitUnwritable;
-    }
     try {
+        if (options.help || options.version) {
+            out.write(options.help ? QByteArray("Usage: ") + kCodeUsage + '\n' + kCodeHelp
+                                   : versionText(options.database));
+            return out.commit() || out.readerGone() ? kExitDone : kExitUnwritable;
+        }
         status = TCodingRun(options, out).run();
     } catch (const ESQLiteException& e) {
         writeError(QStringLiteral("%1: cannot read the database: %2").arg(options.database, e.Message()));

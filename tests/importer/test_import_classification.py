@@ -263,6 +263,17 @@ class OutputTest(ImportTestCase):
                 self.assertEqual(support.table_columns(self.out, "dataset"), support.dataset_columns())
                 self.assertEqual(support.read_rows(self.out, "dataset", order="rowid"), [dataset])
 
+    def test_a_text_option_that_is_not_utf8_is_a_usage_error(self):
+        # A byte that is no UTF-8, as a shell passes it on from a file in another encoding.
+        not_utf8 = os.fsdecode(b"Statistique \xe9")
+        for option in ("--name-en", "--short-name-ar", "--source", "--attribution"):
+            with self.subTest(option=option):
+                result = self.run_import(*NAMES, option, not_utf8)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(f"argument {option}: not valid UTF-8", result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
+                self.assertFalse(self.out.parent.exists())
+
     def test_labels_are_optional_and_kind_defaults_to_alternative(self):
         result = self.run_import(*NAMES)
         self.assertEqual(result.returncode, 0, result.stderr)

@@ -595,6 +595,15 @@ class OutputTest(ImporterTestCase):
                     "official": 0,
                 }])
 
+    def test_esco_version_that_is_not_utf8_is_a_usage_error(self):
+        titles = self.fixture().write(self.esco)
+        result = support.run(support.IMPORT_ESCO, self.esco, self.out, "--group-titles", titles, "--esco-version",
+                             os.fsdecode(b"1.2\xe9"))
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn("argument --esco-version: not valid UTF-8", result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
+        self.assertFalse(self.out.exists())
+
     def test_folder_output_is_a_data_folder_the_program_starts_on(self):
         titles = self.fixture().write(self.esco)
         existing = self.tmp / "existing"
