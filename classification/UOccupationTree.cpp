@@ -26,6 +26,15 @@ QString orderText(int orderField, int orderType) {
 
 QString containing(const QString& text) { return u'%' + text + u'%'; }
 
+std::vector<std::int32_t> idsInCodeOrder(TSQLiteDatabase& database) {
+    std::vector<std::int32_t> ids;
+    const auto inCodeOrder = database.GetTable(QStringLiteral("select id from occupation order by code asc"));
+    ids.reserve(static_cast<size_t>(inCodeOrder->RowCount()));
+    for (; !inCodeOrder->Eof(); inCodeOrder->Next())
+        ids.push_back(inCodeOrder->FieldAsInteger(0));
+    return ids;
+}
+
 // The rows in the order of their ids; nothing when the ids do not name one row each.
 std::optional<TOccupationList> inOrderOf(const std::vector<std::int32_t>& ids, TOccupationList rows) {
     if (ids.size() != rows.size())
@@ -49,17 +58,20 @@ std::optional<TOccupationList> inOrderOf(const std::vector<std::int32_t>& ids, T
 TOccupationTree::TOccupationTree(TSQLiteDatabase* database) : fDatabase(database) {}
 
 TOccupationList TOccupationTree::load() {
+    const TSQLQuery sorted{QStringLiteral("select * from occupation order by code asc"), {}};
     // Sorting whole rows by code, SQLite would hold them all a second time while they are
     // read. It sorts only their ids, and the rows, read in the table's order, are put in
-    // theirs. Ids that are not one to a row leave the rows to be read sorted whole.
+    // theirs. Ids that are not one to a row leave the rows to be read sorted whole, and so
+    // does a table whose ids cannot be read, which then fails as that statement does.
     std::vector<std::int32_t> ids;
-    const auto inCodeOrder = fDatabase->GetTable(QStringLiteral("select id from occupation order by code asc"));
-    ids.reserve(static_cast<size_t>(inCodeOrder->RowCount()));
-    for (; !inCodeOrder->Eof(); inCodeOrder->Next())
-        ids.push_back(inCodeOrder->FieldAsInteger(0));
+    try {
+        ids = idsInCodeOrder(*fDatabase);
+    } catch (const ESQLiteException&) {
+        return runQuery(sorted);
+    }
     if (auto ordered = inOrderOf(ids, runQuery({QStringLiteral("select * from occupation"), {}})))
         return std::move(*ordered);
-    return runQuery({QStringLiteral("select * from occupation order by code asc"), {}});
+    return runQuery(sorted);
 }
 
 TOccupationList TOccupationTree::searchByCode(const QString& code, int orderField, int orderType) {
