@@ -131,7 +131,7 @@ TTitleIndexBuild::TBuilt TTitleIndexBuild::build(TSQLiteDatabase& database, std:
     {
         const auto rows = database.GetTable(
             QStringLiteral("select code, ar_title, en_title, fr_title, ar_description, en_description, fr_description "
-                           "from occupation order by code"));
+                           "from occupation"));
         read.reserve(static_cast<size_t>(rows->RowCount()));
         for (; !rows->Eof(); rows->Next()) {
             TOccupation::TTexts::TSlices slices{};
@@ -173,8 +173,8 @@ TTitleIndexBuild::TBuilt TTitleIndexBuild::run(TSQLiteDatabase& database, TKeptT
 }
 
 std::vector<TTitleIndexBuild::TEntryTexts> TTitleIndexBuild::readEntries(TKeptTexts& records) {
-    // In code order, as the table is read in (the bytes of UTF-8 compare as SQLite compares
-    // them): a group's occupations follow it. A tree holds its records in its own order.
+    // In code order, the bytes of their UTF-8 compared: a group's occupations follow it. The
+    // records come in the order of their holder, or of the table, which is not sorted for it.
     std::stable_sort(records.begin(), records.end(), [](const TOccupation::TTexts& a, const TOccupation::TTexts& b) {
         const auto bytes = [](const TOccupation::TTexts& texts) {
             const QUtf8StringView code = texts.utf8(TOccupation::txCode);
